@@ -1,0 +1,41 @@
+#include "DrawGraph.h"
+
+#include "DrawingSurface.h"
+#include "Narrow.h"
+#include "PlotState.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+void DrawGraph(const PlotState& state, DrawingSurface& surface)
+{
+    constexpr std::int16_t n = 1000;
+    const double half = state.intFW / 2.0;
+    const double s = state.sngs;
+    const double h = state.sngh;
+    const double step = static_cast<double>(state.intFW) / n;
+    // Deliberately a power of a 15-digit pi rather than std::sqrt of a
+    // full-precision one: every coordinate stays bit-identical to the
+    // program's established pictures.
+    const double root2pi = std::pow(2 * 3.14159265358979, 0.5);
+
+    double ymax = 0;
+    std::optional<double> xpeak;
+
+    surface.Line(0, 0, state.intFW, 0);
+    surface.PSet(0, 0);
+    for (int i = 0; i <= n; ++i) {
+        const double u = i * step;
+        const double x = u + h;
+        const double z = (u - half) / s;
+        const double y = std::exp(-0.5 * (z * z)) / (s * root2pi);
+        surface.Line(narrowToFloat(x), narrowToFloat(y));
+        if (ymax < y) {
+            ymax = y;
+            xpeak = x;
+        }
+    }
+    const float marker = narrowToFloat(xpeak.value_or(0));
+    surface.Line(marker, 0, marker, state.intFH);
+}
