@@ -1,0 +1,143 @@
+#include "Canvas.h"
+
+#include "PolylineClipper.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// How far beyond the edges lines are still drawn, in logical pixels, so that
+// the pen's width and antialiasing reach the edge unbroken.
+constexpr double kClipMargin = 2;
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Canvas::Scale(double x1, double y1, double x2, double y2)
+{
+    record_.setWorld({x1, y1, x2, y2});
+}
+
+void Canvas::Line(float x1, float y1, float x2, float y2)
+{
+    record_.line(x1, y1, x2, y2);
+    drawn();
+}
+
+void Canvas::Line(float x2, float y2)
+{
+    record_.penLine(x2, y2);
+    drawn();
+}
+
+void Canvas::PSet(float x, float y)
+{
+    record_.pset(x, y);
+    drawn();
+}
+
+void Canvas::Cls()
+{
+    record_.clear();
+    imageStale_ = true;
+    drawn();
+}
+
+void Canvas::drawn()
+{
+    // One repaint for a whole command, however many calls it makes.
+    if (!repaintPending_) {
+        repaintPending_ = true;
+        update();
+    }
+}
+
+const QImage& Canvas::picture()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (imageStale_ || image_.size() != pixels || image_.devicePixelRatio() != ratio) {
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(palette().color(backgroundRole()));
+        rasterised_ = 0;
+        imageStale_ = false;
+    }
+    if (rasterised_ < record_.strokes().size())
+        rasterise(rasterised_);
+    return image_;
+}
+
+void Canvas::rasterise(std::size_t firstStroke)
+{
+    const auto& strokes = record_.strokes();
+    if (image_.isNull()) {
+        rasterised_ = strokes.size();
+        return;
+    }
+
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(palette().color(foregroundRole()), 1);
+    pen.setCosmetic(true);  // one logical pixel wide, whatever the world window
+    painter.setPen(pen);
+
+    const QSizeF area = size();
+    const WorldWindow* current = nullptr;
+    std::optional<PolylineClipper> clipper;
+    const auto draw = [&painter](std::span<const QPointF> run) {
+        if (run.size() == 1)
+            painter.drawPoint(run.front());
+        else
+            painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    };
+
+    for (std::size_t i = firstStroke; i < strokes.size(); ++i) {
+        const auto& stroke = strokes[i];
+        const WorldWindow& world = record_.world(stroke);
+        if (&world != current) {
+            current = &world;
+            const double sx = area.width() / (world.x2 - world.x1);
+            const double sy = area.height() / (world.y2 - world.y1);
+            clipper.reset();
+            if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
+                continue;  // a degenerate world window shows nothing
+            painter.setTransform(QTransform(sx, 0, 0, sy, -world.x1 * sx, -world.y1 * sy));
+            const double mx = kClipMargin / std::abs(sx);
+            const double my = kClipMargin / std::abs(sy);
+            clipper.emplace(QRectF(QPointF(world.x1, world.y1), QPointF(world.x2, world.y2))
+                                .normalized()
+                                .adjusted(-mx, -my, mx, my));
+        }
+        if (clipper)
+            clipper->clip(record_.points(stroke), draw);
+    }
+    rasterised_ = strokes.size();
+}
+
+std::size_t Canvas::bytesHeld() const
+{
+    return record_.bytes() + static_cast<std::size_t>(image_.sizeInBytes());
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    repaintPending_ = false;
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture());  // the system clip limits it to what was exposed
+}
+
+void Canvas::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        imageStale_ = true;  // colours are baked into the backing image
+    QWidget::changeEvent(event);
+}

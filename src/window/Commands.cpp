@@ -1,0 +1,33 @@
+#include "Commands.h"
+
+#include "DrawGraph.h"
+#include "DrawingSurface.h"
+#include "Narrow.h"
+#include "NumberText.h"
+#include "PlotState.h"
+
+std::optional<QString> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
+                            DrawingSurface& surface)
+{
+    if (deviationText.isEmpty() || meanText.isEmpty())
+        return QStringLiteral("偏差値・平均値を入力してください");
+
+    const std::optional<float> deviation = parseSingle(deviationText);
+    const std::optional<float> mean = parseSingle(meanText);
+    if (!deviation || !mean)
+        return QStringLiteral("偏差値・平均値には数値を入力してください");
+    // A density is never negative, and 0 would divide by zero.
+    if (!(*deviation > 0))
+        return QStringLiteral("標準偏差値には正の数値を入力してください");
+
+    state.sngs = *deviation;
+    state.sngh = narrowToFloat(static_cast<double>(*mean) - 5);
+    DrawGraph(state, surface);
+    return std::nullopt;
+}
+
+void Clear(PlotState& state, DrawingSurface& surface)
+{
+    surface.Cls();
+    InitScale(state, surface);
+}

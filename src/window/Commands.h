@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct PlotState;
+class DrawingSurface;
+
+// The program's title, the caption of its message boxes.
+inline const QString kProgramTitle = QStringLiteral("正規分布グラフ");
+
+// The GRAF command: reads the standard deviation and the mean from the two
+// texts, stores them in the plot state and draws the curve. Returns the
+// message to show instead when a text is refused; then neither the state nor
+// the picture changes.
+std::optional<QString> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
+                            DrawingSurface& surface);
+
+// The CLS command: erases the picture and sets the world window again.
+void Clear(PlotState& state, DrawingSurface& surface);

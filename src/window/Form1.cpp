@@ -1,0 +1,110 @@
+#include "Form1.h"
+
+#include "Canvas.h"
+#include "Commands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The layout is designed in twips; 15 make one logical pixel.
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+template <class Control>
+Control* place(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* control = new Control(text, parent);
+    control->setGeometry(geometry);
+    return control;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(twips(0, 0, 7605, 4935).size());
+
+    // The canvas fills the client area; the controls, created after it, sit on top.
+    canvas_ = new Canvas(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas_);
+
+    Label1 = place<QLabel>(this, QStringLiteral("標準偏差値＝"), twips(120, 240, 1095, 255));
+    Text1 = place<QLineEdit>(this, QStringLiteral("0.6"), twips(1320, 240, 615, 270));
+    Label2 = place<QLabel>(this, QStringLiteral("平均値＝"), twips(2160, 240, 855, 255));
+    Label3 = place<QLabel>(this, QStringLiteral("１～９"), twips(2280, 480, 495, 255));
+    Text2 = place<QLineEdit>(this, QStringLiteral("5"), twips(3000, 240, 615, 270));
+    Command1 = place<QPushButton>(this, QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
+    Command2 = place<QPushButton>(this, QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
+    Command3 = place<QPushButton>(this, QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
+
+    Label1->setBuddy(Text1);
+    Label2->setBuddy(Text2);
+    Text1->setAccessibleName(QStringLiteral("標準偏差値"));
+    Text2->setAccessibleName(QStringLiteral("平均値"));
+    Text2->setAccessibleDescription(Label3->text());
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+
+    connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    Form_Load();
+}
+
+void Form1::Form_Load()
+{
+    InitScale();
+}
+
+void Form1::Text1_Change()
+{
+    InitScale();
+}
+
+void Form1::Text2_Change()
+{
+    InitScale();
+}
+
+void Form1::Command1_Click()
+{
+    if (const auto message = Graf(Text1->text(), Text2->text(), *this, *canvas_))
+        showMessage(*message);
+}
+
+void Form1::Command2_Click()
+{
+    Clear(*this, *canvas_);
+}
+
+void Form1::Command3_Click()
+{
+    QApplication::exit(0);
+}
+
+void Form1::InitScale()
+{
+    ::InitScale(*this, *canvas_);
+}
+
+void Form1::showMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, this);
+    box.exec();
+}

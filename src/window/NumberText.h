@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringView>
+
+#include <optional>
+
+// Reads a number as a user types it, whatever the system locale: optional
+// blanks around it (space, tab, ideographic space), an optional sign, digits
+// with at most one '.', and an optional exponent. The full-width forms a
+// Japanese input method produces (０-９ ． ＋ － ｅ Ｅ, and the minus signs
+// U+2212 and U+30FC) count as their ASCII forms.
+//
+// Returns the nearest float, or nothing when the text is not such a number or
+// its value cannot be held in a float (beyond its range, or so small that it
+// would round to zero).
+std::optional<float> parseSingle(QStringView text);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// The world window a stroke was drawn under: (x1, y1) is the top-left corner.
+struct WorldWindow {
+    double x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+    bool operator==(const WorldWindow&) const = default;
+};
+
+// What has been drawn since the last clear, kept compactly in world
+// coordinates so that the picture can be drawn again at any size. A stroke is
+// a connected run of points (a lone point is a dot) drawn under one world
+// window; a picture of the curve costs about 8 bytes a point.
+class PictureRecord {
+public:
+    struct Stroke {
+        std::size_t first = 0;  // index of its first point
+        std::size_t count = 0;  // number of points
+        std::size_t world = 0;  // index of its world window
+    };
+
+    PictureRecord() { worlds_.emplace_back(); }
+
+    void setWorld(const WorldWindow& world);
+    void line(float x1, float y1, float x2, float y2);
+    void penLine(float x2, float y2);
+    void pset(float x, float y);
+    void clear();
+
+    const std::vector<Stroke>& strokes() const { return strokes_; }
+    const WorldWindow& world(const Stroke& stroke) const { return worlds_[stroke.world]; }
+    // The stroke's points as x, y pairs.
+    std::span<const float> points(const Stroke& stroke) const
+    {
+        return std::span(xy_).subspan(2 * stroke.first, 2 * stroke.count);
+    }
+
+    // Heap memory held, for keeping an eye on growth.
+    std::size_t bytes() const;
+
+private:
+    void startStroke(float x, float y);
+    void addPoint(float x, float y);
+
+    std::vector<float> xy_;
+    std::vector<Stroke> strokes_;
+    std::vector<WorldWindow> worlds_;  // the last one is current
+    float penX_ = 0, penY_ = 0;
+    bool penOnLastStroke_ = false;  // the pen is where the last stroke ends
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+// Cuts a polyline given as float x, y pairs down to the parts inside a box,
+// in double precision, so that the painter only ever sees coordinates near
+// the box. Infinite coordinates count as lying beyond every finite one; a
+// point with a NaN coordinate breaks the line there.
+class PolylineClipper {
+public:
+    using Sink = std::function<void(std::span<const QPointF>)>;
+
+    explicit PolylineClipper(const QRectF& box) : box_(box.normalized()) {}
+
+    // Calls sink once for every visible run of connected points. A lone
+    // point (a polyline of one) is emitted alone when it lies inside.
+    void clip(std::span<const float> xy, const Sink& sink);
+
+private:
+    struct Cut {
+        bool visible = false;
+        bool start = false;  // the start point was moved onto the box
+        bool end = false;    // the end point was moved onto the box
+    };
+    Cut clipSegment(QPointF& a, QPointF& b) const;
+    void flush(const Sink& sink);
+
+    QRectF box_;
+    std::vector<QPointF> run_;
+};
