@@ -19,9 +19,10 @@ QRect twips(int left, int top, int width, int height)
 }
 
 template <class Control>
-Control* place(QWidget* parent, const QString& text, const QRect& geometry)
+Control* place(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
     auto* control = new Control(text, parent);
+    control->setObjectName(QLatin1String(name));
     control->setGeometry(geometry);
     return control;
 }
@@ -35,18 +36,19 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     // The canvas fills the client area; the controls, created after it, sit on top.
     canvas_ = new Canvas(this);
+    canvas_->setObjectName(QStringLiteral("canvas"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
 
-    Label1 = place<QLabel>(this, QStringLiteral("標準偏差値＝"), twips(120, 240, 1095, 255));
-    Text1 = place<QLineEdit>(this, QStringLiteral("0.6"), twips(1320, 240, 615, 270));
-    Label2 = place<QLabel>(this, QStringLiteral("平均値＝"), twips(2160, 240, 855, 255));
-    Label3 = place<QLabel>(this, QStringLiteral("１～９"), twips(2280, 480, 495, 255));
-    Text2 = place<QLineEdit>(this, QStringLiteral("5"), twips(3000, 240, 615, 270));
-    Command1 = place<QPushButton>(this, QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
-    Command2 = place<QPushButton>(this, QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
-    Command3 = place<QPushButton>(this, QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
+    Label1 = place<QLabel>(this, "Label1", QStringLiteral("標準偏差値＝"), twips(120, 240, 1095, 255));
+    Text1 = place<QLineEdit>(this, "Text1", QStringLiteral("0.6"), twips(1320, 240, 615, 270));
+    Label2 = place<QLabel>(this, "Label2", QStringLiteral("平均値＝"), twips(2160, 240, 855, 255));
+    Label3 = place<QLabel>(this, "Label3", QStringLiteral("１～９"), twips(2280, 480, 495, 255));
+    Text2 = place<QLineEdit>(this, "Text2", QStringLiteral("5"), twips(3000, 240, 615, 270));
+    Command1 = place<QPushButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
+    Command2 = place<QPushButton>(this, "Command2", QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
+    Command3 = place<QPushButton>(this, "Command3", QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
 
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);

@@ -1,5 +1,6 @@
 #include "PolylineClipper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -61,41 +62,67 @@ void PolylineClipper::clip(std::span<const float> xy, const Sink& sink)
     flush(sink);
 }
 
-// Liang-Barsky: keeps the part of a-b inside the box.
+// Cohen-Sutherland: keeps the part of a-b inside the box. Each cut point is
+// worked out from the end inside that edge, so that a far end (up to
+// infinity's stand-in) costs no precision near the box.
 PolylineClipper::Cut PolylineClipper::clipSegment(QPointF& a, QPointF& b) const
 {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0;
-    double t1 = 1;
-    const auto edge = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
-                return false;
-            if (t > t0)
-                t0 = t;
-        } else {
-            if (t < t0)
-                return false;
-            if (t < t1)
-                t1 = t;
-        }
-        return true;
+    enum : unsigned { Left = 1, Right = 2, Top = 4, Bottom = 8 };
+    const auto outcode = [this](const QPointF& p) {
+        unsigned code = 0;
+        if (p.x() < box_.left())
+            code |= Left;
+        else if (p.x() > box_.right())
+            code |= Right;
+        if (p.y() < box_.top())
+            code |= Top;
+        else if (p.y() > box_.bottom())
+            code |= Bottom;
+        return code;
     };
-    if (!edge(-dx, a.x() - box_.left()) || !edge(dx, box_.right() - a.x()) ||
-        !edge(-dy, a.y() - box_.top()) || !edge(dy, box_.bottom() - a.y()))
-        return {};
+    // Moves `out` along the segment onto the edge, measured from `in`.
+    const auto cut = [this](QPointF& out, const QPointF& in, unsigned edge) {
+        if (edge & (Left | Right)) {
+            const double x = edge & Left ? box_.left() : box_.right();
+            const double t = (x - in.x()) / (out.x() - in.x());
+            out = QPointF(x, in.y() + t * (out.y() - in.y()));
+        } else {
+            const double y = edge & Top ? box_.top() : box_.bottom();
+            const double t = (y - in.y()) / (out.y() - in.y());
+            out = QPointF(in.x() + t * (out.x() - in.x()), y);
+        }
+    };
 
-    const QPointF start = a;
-    const Cut cut{true, t0 > 0, t1 < 1};
-    if (cut.end)
-        b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-    if (cut.start)
-        a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    return cut;
+    Cut result;
+    unsigned codeA = outcode(a);
+    unsigned codeB = outcode(b);
+    // Each pass settles one edge for one end, so this ends within four passes.
+    for (int pass = 0; pass < 8; ++pass) {
+        if ((codeA | codeB) == 0) {
+            result.visible = true;
+            return result;
+        }
+        if (codeA & codeB)
+            return {};
+        if (codeA) {
+            cut(a, b, codeA & (Left | Right) ? codeA & (Left | Right) : codeA);
+            codeA = outcode(a);
+            result.start = true;
+        } else {
+            cut(b, a, codeB & (Left | Right) ? codeB & (Left | Right) : codeB);
+            codeB = outcode(b);
+            result.end = true;
+        }
+    }
+    // Rounding can leave a cut point a hair outside a corner; pull it in.
+    const auto clamp = [this](const QPointF& p) {
+        return QPointF(std::clamp(p.x(), box_.left(), box_.right()),
+                       std::clamp(p.y(), box_.top(), box_.bottom()));
+    };
+    a = clamp(a);
+    b = clamp(b);
+    result.visible = true;
+    return result;
 }
 
 void PolylineClipper::flush(const Sink& sink)

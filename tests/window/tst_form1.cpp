@@ -1,0 +1,449 @@
+#include "Canvas.h"
+#include "Form1.h"
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The world window the window is expected to show, and where a world point
+// lands in an image of the whole client area. Worked out here from the world
+// window, not by asking the program.
+constexpr double kLeft = -1, kTop = 1.4, kRight = 11, kBottom = -0.1;
+
+int column(const QImage& image, double x)
+{
+    return static_cast<int>(std::floor((x - kLeft) / (kRight - kLeft) * image.width()));
+}
+
+int row(const QImage& image, double y)
+{
+    return static_cast<int>(std::floor((kTop - y) / (kTop - kBottom) * image.height()));
+}
+
+bool isInk(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// The darkest pixel of a column between two rows, or of a row between two columns.
+int darkestRow(const QImage& image, int x, int from, int to)
+{
+    int best = from;
+    for (int y = from; y <= to; ++y)
+        if (qGray(image.pixel(x, y)) < qGray(image.pixel(x, best)))
+            best = y;
+    return best;
+}
+
+int darkestColumn(const QImage& image, int y, int from, int to)
+{
+    int best = from;
+    for (int x = from; x <= to; ++x)
+        if (qGray(image.pixel(x, y)) < qGray(image.pixel(best, y)))
+            best = x;
+    return best;
+}
+
+// Height of the normal density, from the textbook formula.
+double density(double x, double mean, double sd)
+{
+    const double z = (x - mean) / sd;
+    return std::exp(-z * z / 2) / (sd * std::sqrt(2 * M_PI));
+}
+
+QImage shot(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Types as a user would: ASCII from the keyboard, the rest committed by an
+// input method, as Japanese text arrives.
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(c);
+            QApplication::sendEvent(box, &commit);
+        }
+    }
+}
+
+struct Message {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Clicks GRAF and closes with Enter every message box that it opens.
+std::vector<Message> clickGraf(Form1& form)
+{
+    std::vector<Message> seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    closer.start();
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
+    closer.stop();
+    return seen;
+}
+
+}  // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void accessibility();
+    void opensEmpty();
+
+    void picture_data();
+    void picture();
+    void graftwiceAccumulates();
+    void clsThenGrafShowsOnePicture();
+    void typingChangesNothingOnScreen();
+    void survivesHideAndShow();
+    void resizeRedrawsAtNewSize();
+
+    void input_data();
+    void input();
+
+private:
+    void checkMarker(const QImage& image, double x, bool tipClear = true);
+    std::unique_ptr<Form1> form;
+};
+
+void TestForm1::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    form.reset();
+}
+
+void TestForm1::window()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form->size(), QSize(507, 329));
+    QCOMPARE(form->canvas()->geometry(), form->rect());
+    QCOMPARE(form->intFW, std::int16_t{10});  // the load handler ran
+    QCOMPARE(form->intFH, std::int16_t{1});
+    QCOMPARE(form->sngs, 0.0f);
+    QCOMPARE(form->sngh, 0.0f);
+}
+
+// Twips from the layout, divided by 15.
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 73, 17) << u"標準偏差値＝"_qs;
+    QTest::newRow("Text1") << "Text1" << QRect(88, 16, 41, 18) << u"0.6"_qs;
+    QTest::newRow("Label2") << "Label2" << QRect(144, 16, 57, 17) << u"平均値＝"_qs;
+    QTest::newRow("Label3") << "Label3" << QRect(152, 32, 33, 17) << u"１～９"_qs;
+    QTest::newRow("Text2") << "Text2" << QRect(200, 16, 41, 18) << u"5"_qs;
+    QTest::newRow("Command1") << "Command1" << QRect(264, 16, 65, 25) << u"ＧＲＡＦ"_qs;
+    QTest::newRow("Command2") << "Command2" << QRect(336, 16, 41, 25) << u"ＣＬＳ"_qs;
+    QTest::newRow("Command3") << "Command3" << QRect(384, 16, 41, 25) << u"ＥＮＤ"_qs;
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisible());
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        shown = label->text();
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        shown = box->text();
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        shown = button->text();
+    }
+    QCOMPARE(shown, text);
+}
+
+void TestForm1::tabOrder()
+{
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Text1->setFocus();
+    const QWidget* order[] = {form->Text2, form->Command1, form->Command2, form->Command3, form->Text1};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestForm1::accessibility()
+{
+    QCOMPARE(form->Label1->buddy(), form->Text1);
+    QCOMPARE(form->Label2->buddy(), form->Text2);
+    QCOMPARE(form->Text1->accessibleName(), u"標準偏差値"_qs);
+    QCOMPARE(form->Text2->accessibleName(), u"平均値"_qs);
+    QCOMPARE(form->Text2->accessibleDescription(), u"１～９"_qs);
+}
+
+void TestForm1::opensEmpty()
+{
+    const QImage image = shot(*form->canvas());
+    const int top = row(image, 1.2);  // below the controls
+    for (int y = top; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(!isInk(image, x, y), qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
+}
+
+// The marker stands at x from y = 0 to 1, and above its tip is nothing
+// unless a tall curve reaches up there too.
+void TestForm1::checkMarker(const QImage& image, double x, bool tipClear)
+{
+    const int col = column(image, x);
+    const int y = row(image, 0.9);
+    QVERIFY2(std::abs(darkestColumn(image, y, col - 6, col + 6) - col) <= 1,
+             qPrintable(QString("marker not at column %1").arg(col)));
+    QVERIFY(isInk(image, col, row(image, 0.99)));
+    if (tipClear)
+        QVERIFY(!isInk(image, col, row(image, 1.0) - 3));  // one world unit tall
+
+    // The pen is one logical pixel wide: the ink across the marker adds up to
+    // that many device pixels, however antialiasing spreads it.
+    const double background = qGray(image.pixel(col + 10, y));
+    double width = 0;
+    for (int x = col - 4; x <= col + 4; ++x)
+        width += (background - qGray(image.pixel(x, y))) / background;
+    const double ratio = image.devicePixelRatio();
+    QVERIFY2(width > 0.7 * ratio && width < 1.3 * ratio, qPrintable(QString("marker %1 px wide").arg(width)));
+}
+
+void TestForm1::picture_data()
+{
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<double>("mu");
+
+    QTest::newRow("defaults") << "5" << 5.0;
+    QTest::newRow("mean 7") << "7" << 7.0;
+    QTest::newRow("mean 3") << "3" << 3.0;
+}
+
+// The axis, the marker and the top of the curve where the world window puts them.
+void TestForm1::picture()
+{
+    QFETCH(QString, mean);
+    QFETCH(double, mu);
+
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    type(form->Text2, mean);
+    QVERIFY(clickGraf(*form).empty());
+    const QImage image = shot(*form);
+    QCOMPARE(image.size(), QSize(507, 329) * ratio);
+
+    // Axis from 0 to 10 at y = 0, and nothing of it beyond.
+    const int axis = row(image, 0);
+    for (double x : {0.2, 5.0 + 2.5, 9.8}) {
+        const int col = column(image, x);
+        QVERIFY2(std::abs(darkestRow(image, col, axis - 6, axis + 6) - axis) <= 1,
+                 qPrintable(QString("axis not at row %1 at x = %2").arg(axis).arg(x)));
+    }
+    if (mu == 5)  // otherwise the curve's first segment runs from the origin
+        QVERIFY(!isInk(image, column(image, -0.3), axis));
+
+    checkMarker(image, mu);
+
+    // The curve where the density puts it: at its top, flat across the
+    // peak, and on a steep flank half a unit off the centre.
+    for (double x : {mu + 0.05, mu - 0.5, mu + 0.5}) {
+        const int col = column(image, x);
+        const double centre = kLeft + (col + 0.5) / image.width() * (kRight - kLeft);
+        const int expected = row(image, density(centre, mu, 0.6));
+        const int found = darkestRow(image, col, row(image, 1.15), row(image, 0.1));  // below the controls
+        // A steep flank crosses several rows within one column.
+        QVERIFY2(std::abs(found - expected) <= 2 * image.devicePixelRatio(),
+                 qPrintable(QString("curve at x = %1 in row %2, not %3").arg(x).arg(found).arg(expected)));
+    }
+}
+
+void TestForm1::graftwiceAccumulates()
+{
+    QVERIFY(clickGraf(*form).empty());
+    type(form->Text2, "7");
+    QVERIFY(clickGraf(*form).empty());
+    const QImage image = shot(*form);
+    checkMarker(image, 5);
+    checkMarker(image, 7);
+}
+
+void TestForm1::clsThenGrafShowsOnePicture()
+{
+    QVERIFY(clickGraf(*form).empty());
+    const QImage once = shot(*form->canvas());
+
+    type(form->Text2, "7");
+    QVERIFY(clickGraf(*form).empty());
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QCOMPARE(form->intFW, std::int16_t{10});
+    type(form->Text2, "5");
+    QVERIFY(clickGraf(*form).empty());
+    QCOMPARE(shot(*form->canvas()), once);
+
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    opensEmpty();
+}
+
+void TestForm1::typingChangesNothingOnScreen()
+{
+    QVERIFY(clickGraf(*form).empty());
+    const QImage before = shot(*form->canvas());
+    type(form->Text1, "2");
+    type(form->Text2, u"８．５"_qs);
+    QTest::keyClick(form->Text2, Qt::Key_Backspace);
+    QCOMPARE(shot(*form->canvas()), before);
+    QCOMPARE(form->sngs, 0x1.333334p-1f);
+    QCOMPARE(form->sngh, 0.0f);
+}
+
+void TestForm1::survivesHideAndShow()
+{
+    QVERIFY(clickGraf(*form).empty());
+    const QImage before = shot(*form);
+    form->showMinimized();
+    form->hide();
+    form->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(shot(*form), before);
+}
+
+// The world window follows the client area, and lines stay one pixel wide
+// rather than being stretched with a bitmap.
+void TestForm1::resizeRedrawsAtNewSize()
+{
+    QVERIFY(clickGraf(*form).empty());
+    form->resize(1014, 658);
+    QTRY_COMPARE(form->canvas()->size(), QSize(1014, 658));
+    const QImage image = shot(*form);
+    checkMarker(image, 5);
+    const int col = column(image, 2);
+    int thick = 0;
+    for (int y = row(image, 0) - 8; y <= row(image, 0) + 8; ++y)
+        thick += qGray(image.pixel(col, y)) < 200;
+    QVERIFY2(thick <= 2 * image.devicePixelRatio(), qPrintable(QString("axis %1 px thick").arg(thick)));
+
+    form->resize(300, 200);
+    QTRY_COMPARE(form->canvas()->size(), QSize(300, 200));
+    checkMarker(shot(*form), 5);
+}
+
+void TestForm1::input_data()
+{
+    QTest::addColumn<QString>("deviation");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("message");  // empty when the curve is drawn
+    QTest::addColumn<float>("sngs");
+    QTest::addColumn<float>("sngh");
+
+    const QString empty = u"偏差値・平均値を入力してください"_qs;
+    const QString notNumber = u"偏差値・平均値には数値を入力してください"_qs;
+    const QString notPositive = u"標準偏差値には正の数値を入力してください"_qs;
+    const float sd = 0x1.333334p-1f;  // 0.6 as a float
+
+    QTest::newRow("defaults") << "0.6" << "5" << QString() << sd << 0.0f;
+    QTest::newRow("mean 7.5") << "0.6" << "7.5" << QString() << sd << 2.5f;
+    QTest::newRow("full-width") << u"０．６"_qs << u"５"_qs << QString() << sd << 0.0f;
+    QTest::newRow("full-width minus") << "0.6" << u"－３"_qs << QString() << sd << -8.0f;
+    QTest::newRow("ideographic spaces") << u"\u30000.6\u3000"_qs << "5" << QString() << sd << 0.0f;
+    QTest::newRow("mean outside 1 to 9") << "0.6" << "1000" << QString() << sd << 995.0f;
+    QTest::newRow("tiny deviation, peak clipped") << "1e-39" << "5" << QString() << 0x1.5c73p-130f << 0.0f;
+    QTest::newRow("deviation empty") << "" << "5" << empty << 0.0f << 0.0f;
+    QTest::newRow("mean empty") << "0.6" << "" << empty << 0.0f << 0.0f;
+    QTest::newRow("both empty: one message") << "" << "" << empty << 0.0f << 0.0f;
+    QTest::newRow("blank") << " " << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("letters") << "abc" << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("letters in the mean") << "0.6" << "x" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("beyond float") << "1e39" << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("inf") << "inf" << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("nan") << "0.6" << "nan" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("zero") << "0" << "5" << notPositive << 0.0f << 0.0f;
+    QTest::newRow("negative") << "-0.6" << "5" << notPositive << 0.0f << 0.0f;
+    QTest::newRow("negative zero") << "-0" << "5" << notPositive << 0.0f << 0.0f;
+}
+
+// Each input gives its picture, or its message and no change at all.
+void TestForm1::input()
+{
+    QFETCH(QString, deviation);
+    QFETCH(QString, mean);
+    QFETCH(QString, message);
+    QFETCH(float, sngs);
+    QFETCH(float, sngh);
+
+    // A picture and a state to keep: a curve of deviation 2 at mean 4.
+    type(form->Text1, "2");
+    type(form->Text2, "4");
+    QVERIFY(clickGraf(*form).empty());
+    const QImage before = shot(*form->canvas());
+
+    type(form->Text1, deviation);
+    type(form->Text2, mean);
+    QCOMPARE(form->Text1->text(), deviation);
+    const auto seen = clickGraf(*form);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    if (message.isEmpty()) {
+        QVERIFY(seen.empty());
+        QCOMPARE(form->sngs, sngs);
+        QCOMPARE(form->sngh, sngh);
+        QVERIFY(shot(*form->canvas()) != before);
+        const double mu = double{sngh} + 5;
+        if (mu > kLeft && mu < kRight)
+            checkMarker(shot(*form), mu, sngs > 0.3f);
+    } else {
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen[0].text, message);
+        QCOMPARE(seen[0].title, u"正規分布グラフ"_qs);
+        QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(form->sngs, 2.0f);
+        QCOMPARE(form->sngh, -1.0f);
+        QCOMPARE(shot(*form->canvas()), before);
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
