@@ -86,8 +86,10 @@ void Canvas::rasterise(std::size_t firstStroke)
 
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(palette().color(foregroundRole()), 1);
-    pen.setCosmetic(true);  // one logical pixel wide, whatever the world window
+    // A cosmetic pen keeps its width whatever the world window, but counts it
+    // in device pixels: one logical pixel is devicePixelRatio of them.
+    QPen pen(palette().color(foregroundRole()), image_.devicePixelRatio());
+    pen.setCosmetic(true);
     painter.setPen(pen);
 
     const QSizeF area = size();

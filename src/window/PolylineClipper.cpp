@@ -17,8 +17,7 @@ std::optional<QPointF> pointAt(std::span<const float> xy, std::size_t i)
     const double y = xy[2 * i + 1];
     if (std::isnan(x) || std::isnan(y))
         return std::nullopt;
-    return QPointF(std::isinf(x) ? std::copysign(kFar, x) : x,
-                   std::isinf(y) ? std::copysign(kFar, y) : y);
+    return QPointF(std::isinf(x) ? std::copysign(kFar, x) : x, std::isinf(y) ? std::copysign(kFar, y) : y);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ private slots:
     void input();
 
 private:
-    void checkMarker(const QImage& image, double x, bool tipClear = true);
+    void checkMarker(const QImage& image, double x, bool alone = true);
     std::unique_ptr<Form1> form;
 };
 
@@ -231,17 +231,18 @@ void TestForm1::opensEmpty()
             QVERIFY2(!isInk(image, x, y), qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
 }
 
-// The marker stands at x from y = 0 to 1, and above its tip is nothing
-// unless a tall curve reaches up there too.
-void TestForm1::checkMarker(const QImage& image, double x, bool tipClear)
+// The marker stands at x from y = 0 to 1. Unless a tall curve runs up beside
+// it, nothing is above its tip and its ink shows the pen's width.
+void TestForm1::checkMarker(const QImage& image, double x, bool alone)
 {
     const int col = column(image, x);
     const int y = row(image, 0.9);
     QVERIFY2(std::abs(darkestColumn(image, y, col - 6, col + 6) - col) <= 1,
              qPrintable(QString("marker not at column %1").arg(col)));
     QVERIFY(isInk(image, col, row(image, 0.99)));
-    if (tipClear)
-        QVERIFY(!isInk(image, col, row(image, 1.0) - 3));  // one world unit tall
+    if (!alone)
+        return;
+    QVERIFY(!isInk(image, col, row(image, 1.0) - 3));  // one world unit tall
 
     // The pen is one logical pixel wide: the ink across the marker adds up to
     // that many device pixels, however antialiasing spreads it.
@@ -383,25 +384,41 @@ void TestForm1::input_data()
     const QString notPositive = u"標準偏差値には正の数値を入力してください"_qs;
     const float sd = 0x1.333334p-1f;  // 0.6 as a float
 
-    QTest::newRow("defaults") << "0.6" << "5" << QString() << sd << 0.0f;
-    QTest::newRow("mean 7.5") << "0.6" << "7.5" << QString() << sd << 2.5f;
+    QTest::newRow("defaults") << "0.6"
+                              << "5" << QString() << sd << 0.0f;
+    QTest::newRow("mean 7.5") << "0.6"
+                              << "7.5" << QString() << sd << 2.5f;
     QTest::newRow("full-width") << u"０．６"_qs << u"５"_qs << QString() << sd << 0.0f;
     QTest::newRow("full-width minus") << "0.6" << u"－３"_qs << QString() << sd << -8.0f;
     QTest::newRow("ideographic spaces") << u"\u30000.6\u3000"_qs << "5" << QString() << sd << 0.0f;
-    QTest::newRow("mean outside 1 to 9") << "0.6" << "1000" << QString() << sd << 995.0f;
-    QTest::newRow("tiny deviation, peak clipped") << "1e-39" << "5" << QString() << 0x1.5c73p-130f << 0.0f;
-    QTest::newRow("deviation empty") << "" << "5" << empty << 0.0f << 0.0f;
-    QTest::newRow("mean empty") << "0.6" << "" << empty << 0.0f << 0.0f;
-    QTest::newRow("both empty: one message") << "" << "" << empty << 0.0f << 0.0f;
-    QTest::newRow("blank") << " " << "5" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("letters") << "abc" << "5" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("letters in the mean") << "0.6" << "x" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("beyond float") << "1e39" << "5" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("inf") << "inf" << "5" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("nan") << "0.6" << "nan" << notNumber << 0.0f << 0.0f;
-    QTest::newRow("zero") << "0" << "5" << notPositive << 0.0f << 0.0f;
-    QTest::newRow("negative") << "-0.6" << "5" << notPositive << 0.0f << 0.0f;
-    QTest::newRow("negative zero") << "-0" << "5" << notPositive << 0.0f << 0.0f;
+    QTest::newRow("mean outside 1 to 9") << "0.6"
+                                         << "1000" << QString() << sd << 995.0f;
+    QTest::newRow("tiny deviation, peak clipped") << "1e-39"
+                                                  << "5" << QString() << 0x1.5c73p-130f << 0.0f;
+    QTest::newRow("deviation empty") << ""
+                                     << "5" << empty << 0.0f << 0.0f;
+    QTest::newRow("mean empty") << "0.6"
+                                << "" << empty << 0.0f << 0.0f;
+    QTest::newRow("both empty: one message") << ""
+                                             << "" << empty << 0.0f << 0.0f;
+    QTest::newRow("blank") << " "
+                           << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("letters") << "abc"
+                             << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("letters in the mean") << "0.6"
+                                         << "x" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("beyond float") << "1e39"
+                                  << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("inf") << "inf"
+                         << "5" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("nan") << "0.6"
+                         << "nan" << notNumber << 0.0f << 0.0f;
+    QTest::newRow("zero") << "0"
+                          << "5" << notPositive << 0.0f << 0.0f;
+    QTest::newRow("negative") << "-0.6"
+                              << "5" << notPositive << 0.0f << 0.0f;
+    QTest::newRow("negative zero") << "-0"
+                                   << "5" << notPositive << 0.0f << 0.0f;
 }
 
 // Each input gives its picture, or its message and no change at all.
