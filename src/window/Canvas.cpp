@@ -14,6 +14,66 @@ namespace {
 // the pen's width and antialiasing reach the edge unbroken.
 constexpr double kClipMargin = 2;
 
+// How world coordinates reach the device: a linear map of the world window
+// onto the whole area, moved by under a pixel so that the world's axes fall
+// exactly on device pixels. Antialiasing would otherwise smear a straight line
+// that sits between two pixels into a grey band two pixels wide.
+struct WorldMapping {
+    QTransform transform;  // world to logical pixels
+    WorldWindow world;
+    double ratio;     // device pixels per logical pixel
+    double penWidth;  // in device pixels
+
+    static std::optional<WorldMapping> make(const WorldWindow& world, QSize area, double ratio,
+                                            double penWidth)
+    {
+        const double sx = area.width() / (world.x2 - world.x1);
+        const double sy = area.height() / (world.y2 - world.y1);
+        if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
+            return std::nullopt;
+        WorldMapping m{{}, world, ratio, penWidth};
+        const double tx = m.snap(-world.x1 * sx * ratio) / ratio;
+        const double ty = m.snap(-world.y1 * sy * ratio) / ratio;
+        m.transform = QTransform(sx, 0, 0, sy, tx, ty);
+        return m;
+    }
+
+    // The world window grown by a margin in logical pixels.
+    QRectF clipBox(double margin) const
+    {
+        const double mx = margin / std::abs(transform.m11());
+        const double my = margin / std::abs(transform.m22());
+        return QRectF(QPointF(world.x1, world.y1), QPointF(world.x2, world.y2))
+            .normalized()
+            .adjusted(-mx, -my, mx, my);
+    }
+
+    // A device coordinate moved so that the pen's edges fall on pixel edges.
+    double snap(double device) const { return std::round(device - penWidth / 2) + penWidth / 2; }
+
+    // A vertical or horizontal line moved onto whole device pixels; any other
+    // line as it is.
+    QLineF crisp(QPointF a, QPointF b) const
+    {
+        if (a.x() == b.x()) {
+            const double x = snapped(a.x(), transform.m11(), transform.dx());
+            a.setX(x);
+            b.setX(x);
+        } else if (a.y() == b.y()) {
+            const double y = snapped(a.y(), transform.m22(), transform.dy());
+            a.setY(y);
+            b.setY(y);
+        }
+        return {a, b};
+    }
+
+private:
+    double snapped(double w, double scale, double offset) const
+    {
+        return (snap((w * scale + offset) * ratio) / ratio - offset) / scale;
+    }
+};
+
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
@@ -88,18 +148,23 @@ void Canvas::rasterise(std::size_t firstStroke)
     painter.setRenderHint(QPainter::Antialiasing);
     // A cosmetic pen keeps its width whatever the world window, but counts it
     // in device pixels: one logical pixel is devicePixelRatio of them.
-    QPen pen(palette().color(foregroundRole()), image_.devicePixelRatio());
+    const double penWidth = image_.devicePixelRatio();
+    QPen pen(palette().color(foregroundRole()), penWidth);
     pen.setCosmetic(true);
     painter.setPen(pen);
 
-    const QSizeF area = size();
     const WorldWindow* current = nullptr;
+    std::optional<WorldMapping> mapping;
     std::optional<PolylineClipper> clipper;
-    const auto draw = [&painter](std::span<const QPointF> run) {
-        if (run.size() == 1)
+    const auto draw = [&](std::span<const QPointF> run) {
+        if (run.size() == 1) {
             painter.drawPoint(run.front());
-        else
+        } else if (run.size() == 2) {
+            const QLineF line = mapping->crisp(run[0], run[1]);
+            painter.drawLine(line);
+        } else {
             painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+        }
     };
 
     for (std::size_t i = firstStroke; i < strokes.size(); ++i) {
@@ -107,17 +172,12 @@ void Canvas::rasterise(std::size_t firstStroke)
         const WorldWindow& world = record_.world(stroke);
         if (&world != current) {
             current = &world;
-            const double sx = area.width() / (world.x2 - world.x1);
-            const double sy = area.height() / (world.y2 - world.y1);
+            mapping = WorldMapping::make(world, size(), image_.devicePixelRatio(), penWidth);
             clipper.reset();
-            if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
+            if (!mapping)
                 continue;  // a degenerate world window shows nothing
-            painter.setTransform(QTransform(sx, 0, 0, sy, -world.x1 * sx, -world.y1 * sy));
-            const double mx = kClipMargin / std::abs(sx);
-            const double my = kClipMargin / std::abs(sy);
-            clipper.emplace(QRectF(QPointF(world.x1, world.y1), QPointF(world.x2, world.y2))
-                                .normalized()
-                                .adjusted(-mx, -my, mx, my));
+            painter.setTransform(mapping->transform);
+            clipper.emplace(mapping->clipBox(kClipMargin));
         }
         if (clipper)
             clipper->clip(record_.points(stroke), draw);

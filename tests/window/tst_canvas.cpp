@@ -1,0 +1,140 @@
+#include "Canvas.h"
+#include "DrawGraph.h"
+#include "PlotState.h"
+
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+int inkInRow(const QImage& image, int y)
+{
+    int ink = 0;
+    for (int x = 0; x < image.width(); ++x)
+        ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+}  // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void drawingKeepsItsPlaceWhenScaleChanges();
+    void hugeAndInfiniteCoordinatesAreClipped_data();
+    void hugeAndInfiniteCoordinatesAreClipped();
+    void memoryPerPictureIsBounded();
+    void clsErases();
+
+private:
+    std::unique_ptr<Canvas> canvas;
+};
+
+void TestCanvas::init()
+{
+    canvas = std::make_unique<Canvas>();
+    canvas->resize(100, 100);
+    // World y grows upwards: (0, 10) is the top-left corner.
+    canvas->Scale(0, 10, 10, 0);
+}
+
+void TestCanvas::cleanup()
+{
+    canvas.reset();
+}
+
+void TestCanvas::drawingKeepsItsPlaceWhenScaleChanges()
+{
+    canvas->Line(0, 5, 10, 5);  // across the middle: row 50
+    const QImage before = canvas->picture().copy();
+    QCOMPARE(inkInRow(before, 50), 100);
+
+    canvas->Scale(0, 20, 20, 0);  // the same line would now sit at row 75
+    QCOMPARE(canvas->picture(), before);
+
+    canvas->Line(0, 15, 20, 15);  // drawn under the new window: row 25
+    QCOMPARE(inkInRow(canvas->picture(), 25), 100);
+    QCOMPARE(inkInRow(canvas->picture(), 50), 100);
+}
+
+// Whatever the coordinates, the painter only sees the visible part, and the
+// visible part is where geometry puts it.
+void TestCanvas::hugeAndInfiniteCoordinatesAreClipped_data()
+{
+    QTest::addColumn<float>("x1");
+    QTest::addColumn<float>("y1");
+    QTest::addColumn<float>("x2");
+    QTest::addColumn<float>("y2");
+    QTest::addColumn<int>("row");       // the one row a horizontal line fills, or -1
+    QTest::addColumn<bool>("visible");  // whether anything shows at all
+
+    const float max = std::numeric_limits<float>::max();
+    QTest::newRow("infinite ends") << -kInf << 5.0f << kInf << 5.0f << 50 << true;
+    QTest::newRow("largest floats") << -max << 5.0f << max << 5.0f << 50 << true;
+    QTest::newRow("far above") << 0.0f << 1e30f << 10.0f << 1e30f << -1 << false;
+    QTest::newRow("infinite corners: the diagonal") << -kInf << -kInf << kInf << kInf << -1 << true;
+    QTest::newRow("NaN") << kNaN << 5.0f << 10.0f << 5.0f << -1 << false;
+}
+
+void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
+{
+    QFETCH(float, x1);
+    QFETCH(float, y1);
+    QFETCH(float, x2);
+    QFETCH(float, y2);
+    QFETCH(int, row);
+    QFETCH(bool, visible);
+
+    canvas->Line(x1, y1, x2, y2);
+    const QImage& image = canvas->picture();
+    int total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        total += inkInRow(image, y);
+    if (row >= 0) {
+        QCOMPARE(inkInRow(image, row), 100);
+        QCOMPARE(total, 100);  // crisp: one row, not smeared over two
+    }
+    QCOMPARE(total > 0, visible);
+
+    // The pen form and a lone point with the same ends add nothing new.
+    canvas->PSet(x2, y2);
+    canvas->Line(x1, y1);
+    QCOMPARE(inkInRow(canvas->picture(), 50), row == 50 ? 100 : inkInRow(image, 50));
+}
+
+// A thousand curves drawn over each other without clearing.
+void TestCanvas::memoryPerPictureIsBounded()
+{
+    PlotState state;
+    InitScale(state, *canvas);
+    state.sngs = 0.6f;
+    DrawGraph(state, *canvas);
+    canvas->picture();
+    const std::size_t one = canvas->bytesHeld();
+    for (int i = 0; i < 1000; ++i)
+        DrawGraph(state, *canvas);
+    canvas->picture();
+    const double perPicture = double(canvas->bytesHeld() - one) / 1000;
+    qInfo("%.0f bytes per picture", perPicture);
+    QVERIFY(perPicture <= 20 * 1024);
+}
+
+void TestCanvas::clsErases()
+{
+    const QImage empty = canvas->picture().copy();
+    canvas->Line(0, 5, 10, 5);
+    canvas->PSet(3, 3);
+    QVERIFY(canvas->picture() != empty);
+    canvas->Cls();
+    QCOMPARE(canvas->picture(), empty);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
