@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""The built program end to end, the way a person meets it.
+
+Runs normgraph in its own Xvfb, drives it only with real input events
+(xdotool: pointer moves, clicks, typing, keys) and reads only the screen
+(screenshots with ImageMagick's import, windows found with xdotool search).
+Closing a window is the one thing xdotool cannot do politely; that goes
+through python-xlib, with the WM_DELETE_WINDOW message a window manager sends.
+
+Usage: test_normgraph.py PROGRAM [unittest arguments]
+"""
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None  # set from the command line
+
+# The world window the program shows, and the client area it fills.
+LEFT, TOP, RIGHT, BOTTOM = -1.0, 1.4, 11.0, -0.1
+WIDTH, HEIGHT = 507, 329
+# Buttons and boxes, at the centres of their designed places (logical pixels).
+TEXT1 = (108, 25)
+TEXT2 = (220, 25)
+GRAF = (296, 28)
+CLS = (356, 28)
+END = (404, 28)
+PLOT_TOP = 50  # below the controls
+
+
+def column(x):
+    return math.floor((x - LEFT) / (RIGHT - LEFT) * WIDTH)
+
+
+def row(y):
+    return math.floor((TOP - y) / (TOP - BOTTOM) * HEIGHT)
+
+
+def density(x, mean, sd):
+    z = (x - mean) / sd
+    return math.exp(-z * z / 2) / (sd * math.sqrt(2 * math.pi))
+
+
+class Screen:
+    """A grey-scale screenshot of one window."""
+
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def gray(self, x, y):
+        return self.data[y * self.width + x]
+
+    def ink(self, x, y):
+        return self.gray(x, y) < 160
+
+    def darkest_row(self, x, top, bottom):
+        return min(range(top, bottom + 1), key=lambda y: self.gray(x, y))
+
+    def darkest_column(self, y, left, right):
+        return min(range(left, right + 1), key=lambda x: self.gray(x, y))
+
+    def plot_area(self):
+        return self.data[PLOT_TOP * self.width:]
+
+
+class XServer:
+    """An Xvfb of our own on a free display, stopped whatever happens."""
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="normgraph-e2e-")
+        os.chmod(self.runtime, 0o700)
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.stop()
+            raise RuntimeError("Xvfb did not start")
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
+        self.env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class ProgramTest(unittest.TestCase):
+    xserver = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xserver = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xserver.stop()
+
+    def setUp(self):
+        self.program = subprocess.Popen([PROGRAM], env=self.xserver.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(self.stop_program)
+        self.window = self.find_window("Form1")
+
+    def stop_program(self):
+        if self.program.poll() is None:
+            self.program.kill()
+        self.program.wait()
+        self.program.stderr.close()
+
+    # --- the X server, through xdotool and import ---------------------------
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.xserver.env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def find_window(self, name, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                                   env=self.xserver.env, capture_output=True, text=True).stdout.split()
+            if found:
+                return found[0]
+            if self.program.poll() is not None:
+                self.fail("the program ended: %s" % self.program.stderr.read().decode())
+            time.sleep(0.05)
+        self.fail("no window named %s" % name)
+
+    def window_gone(self, window, timeout=5):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                   env=self.xserver.env, capture_output=True, text=True).stdout.split()
+            if window not in shown:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def click(self, place):
+        self.xdotool("mousemove", "--window", self.window, str(place[0]), str(place[1]), "click", "1")
+
+    def type_into(self, box, text):
+        self.click(box)
+        self.xdotool("key", "ctrl+a", "BackSpace")
+        if text:
+            self.xdotool("type", "--delay", "30", text)
+
+    def screen(self, settle=0.3):
+        time.sleep(settle)  # let the program paint what the last event asked for
+        x, y, width, height = self.geometry(self.window)
+        shot = subprocess.run(["import", "-window", "root", "png:-"], env=self.xserver.env,
+                              check=True, capture_output=True).stdout
+        gray = subprocess.run(["convert", "png:-", "-crop", "%dx%d+%d+%d" % (width, height, x, y),
+                               "+repage", "-colorspace", "Gray", "-depth", "8", "gray:-"],
+                              input=shot, check=True, capture_output=True).stdout
+        self.assertEqual(len(gray), width * height)
+        return Screen(gray, width, height)
+
+    # --- what the picture must show ------------------------------------------
+
+    def assert_nothing_drawn(self, screen):
+        self.assertFalse(any(v < 160 for v in screen.plot_area()), "something is drawn")
+
+    def assert_marker(self, screen, x):
+        col = column(x)
+        self.assertLessEqual(abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col), 1,
+                             "marker not at x = %s" % x)
+        self.assertTrue(screen.ink(col, row(0.99)))
+        self.assertFalse(screen.ink(col, row(1.0) - 3), "marker taller than one unit")
+
+    def assert_picture(self, screen, mean, sd=0.6):
+        axis = row(0)
+        for x in (0.3, 9.7):
+            self.assertLessEqual(abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis), 1,
+                                 "axis not at y = 0")
+        self.assert_marker(screen, mean)
+        for x in (mean + 0.05, mean - 0.5, mean + 0.5):
+            col = column(x)
+            centre = LEFT + (col + 0.5) / WIDTH * (RIGHT - LEFT)
+            found = screen.darkest_row(col, PLOT_TOP, row(0.1))
+            self.assertLessEqual(abs(found - row(density(centre, mean, sd))), 2,
+                                 "curve not where the density puts it at x = %s" % x)
+
+    def assert_ends(self, timeout):
+        try:
+            status = self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end within %s s" % timeout)
+        self.assertEqual(status, 0)
+
+    # --- the tests -----------------------------------------------------------
+
+    def test_opens_empty_at_its_size(self):
+        self.assertEqual(self.geometry(self.window)[2:], (WIDTH, HEIGHT))
+        self.assert_nothing_drawn(self.screen())
+
+    def test_smoke_graf_then_end(self):
+        # The starting texts are 0.6 and 5: GRAF alone draws that curve.
+        self.click(GRAF)
+        self.assert_picture(self.screen(), 5)
+        started = time.monotonic()
+        self.click(END)
+        self.assert_ends(1.0)
+        self.assertLess(time.monotonic() - started, 1.0)
+
+    def test_mean_7_moves_the_marker(self):
+        self.type_into(TEXT2, "7")
+        self.click(GRAF)
+        screen = self.screen()
+        self.assert_picture(screen, 7)
+        self.assertFalse(screen.ink(column(5), row(0.9)))
+
+    def test_cls_clears(self):
+        self.click(GRAF)
+        self.assert_picture(self.screen(), 5)
+        self.click(CLS)
+        self.assert_nothing_drawn(self.screen())
+
+    def test_empty_box_brings_up_the_message(self):
+        self.click(GRAF)
+        before = self.screen().plot_area()
+        self.type_into(TEXT1, "")
+        self.click(GRAF)
+        message = self.find_window("正規分布グラフ")
+        self.xdotool("windowfocus", "--sync", message)
+        self.xdotool("key", "Return")
+        self.assertTrue(self.window_gone(message), "the message did not close")
+        self.assertEqual(self.screen().plot_area(), before, "the picture changed")
+
+    def test_full_width_digits_draw_the_same_picture(self):
+        self.click(GRAF)
+        ascii = self.screen().plot_area()
+        self.click(CLS)
+        self.type_into(TEXT1, "０．６")
+        self.click(GRAF)
+        self.assertEqual(self.screen().plot_area(), ascii)
+
+    def test_closing_the_window_ends_the_program(self):
+        from Xlib import X, display, protocol
+        self.assert_nothing_drawn(self.screen())  # as a person would, see it first
+        connection = display.Display(self.xserver.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", int(self.window))
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event)
+            connection.flush()
+        finally:
+            connection.close()
+        self.assert_ends(5.0)
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_says_it_needs_a_display(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
+        self.assertGreater(result.returncode, 0)  # an exit status, not a signal
+        lines = result.stderr.strip().splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn("display", lines[0])
+        self.assertIn("xvfb-run", lines[0])
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
