@@ -203,7 +203,7 @@ class ProgramTest(unittest.TestCase):
             status = self.program.wait(timeout)
         except subprocess.TimeoutExpired:
             self.fail("the program did not end within %s s" % timeout)
-        self.assertEqual(status, 0)
+        self.assertEqual(status, 0, self.program.stderr.read().decode(errors="replace"))
 
     # --- the tests -----------------------------------------------------------
 

@@ -1,0 +1,14 @@
+// normgraph's window from start to its first frame, then out.
+#include "FirstFrame.h"
+#include "Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Form1 form;
+    new QuitAfterFirstPaint(&form);
+    form.show();
+    return app.exec();
+}
