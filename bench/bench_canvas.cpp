@@ -6,10 +6,13 @@
 #include "Form1.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,8 @@ std::unique_ptr<Form1> windowWith(int pictures)
     for (int i = 0; i < pictures; ++i)
         DrawGraph(*form, *form->canvas());
     form->canvas()->picture();
+    while (!form->windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     return form;
 }
@@ -42,11 +47,35 @@ void BM_Graf(benchmark::State& state)
 }
 BENCHMARK(BM_Graf)->Unit(benchmark::kMicrosecond);
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The whole window painted afresh, controls included, into an image of the
+// screen's resolution: what an expose costs short of the copy to the screen.
 void BM_Repaint(benchmark::State& state)
 {
     auto form = windowWith(static_cast<int>(state.range(0)));
+    const qreal ratio = form->devicePixelRatioF();
+    QImage frame(form->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    PaintCounter painted(form->canvas());
     for (auto _ : state)
-        form->repaint();  // paints the whole window now, controls included
+        form->render(&frame);
+    if (painted.count != static_cast<int>(state.iterations()))
+        state.SkipWithError(("the canvas was painted " + std::to_string(painted.count) + " times in " +
+                             std::to_string(state.iterations()))
+                                .c_str());
 }
 BENCHMARK(BM_Repaint)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -51,20 +51,23 @@ struct WorldMapping {
     // A device coordinate moved so that the pen's edges fall on pixel edges.
     double snap(double device) const { return std::round(device - penWidth / 2) + penWidth / 2; }
 
-    // A vertical or horizontal line moved onto whole device pixels; any other
-    // line as it is.
-    QLineF crisp(QPointF a, QPointF b) const
+    // A vertical or horizontal line as the band of whole device pixels its
+    // pen covers, in world coordinates, with flat ends; nothing for any other
+    // line. Filling the band is much cheaper than stroking the line.
+    std::optional<QRectF> band(const QPointF& a, const QPointF& b) const
     {
+        const double half = penWidth / ratio / 2;  // logical pixels
         if (a.x() == b.x()) {
             const double x = snapped(a.x(), transform.m11(), transform.dx());
-            a.setX(x);
-            b.setX(x);
-        } else if (a.y() == b.y()) {
-            const double y = snapped(a.y(), transform.m22(), transform.dy());
-            a.setY(y);
-            b.setY(y);
+            const double w = half / std::abs(transform.m11());
+            return QRectF(QPointF(x - w, a.y()), QPointF(x + w, b.y())).normalized();
         }
-        return {a, b};
+        if (a.y() == b.y()) {
+            const double y = snapped(a.y(), transform.m22(), transform.dy());
+            const double h = half / std::abs(transform.m22());
+            return QRectF(QPointF(a.x(), y - h), QPointF(b.x(), y + h)).normalized();
+        }
+        return std::nullopt;
     }
 
 private:
@@ -157,11 +160,15 @@ void Canvas::rasterise(std::size_t firstStroke)
     std::optional<WorldMapping> mapping;
     std::optional<PolylineClipper> clipper;
     const auto draw = [&](std::span<const QPointF> run) {
-        if (run.size() == 1) {
+        const bool dot =
+            run.size() == 1 || (run.size() == 2 && run[0].x() == run[1].x() && run[0].y() == run[1].y());
+        if (dot) {
             painter.drawPoint(run.front());
         } else if (run.size() == 2) {
-            const QLineF line = mapping->crisp(run[0], run[1]);
-            painter.drawLine(line);
+            if (const auto band = mapping->band(run[0], run[1]))
+                painter.fillRect(*band, pen.color());
+            else
+                painter.drawLine(run[0], run[1]);
         } else {
             painter.drawPolyline(run.data(), static_cast<int>(run.size()));
         }
