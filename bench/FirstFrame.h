@@ -3,19 +3,20 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-#include <QWidget>
 
-// Ends the event loop right after a window's first paint, once the frame has
-// gone out: a process that starts, shows one frame and quits.
+// Ends the event loop right after the first paint event of any widget, once
+// that frame has gone out: a process that starts, shows one frame and quits.
+// It watches the whole application because a window whose area is covered
+// by an opaque child receives no paint event of its own.
 class QuitAfterFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    QuitAfterFirstPaint() { qApp->installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+            qApp->removeEventFilter(this);
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return false;

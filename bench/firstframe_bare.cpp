@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Form1"));
     window.resize(507, 329);
-    new QuitAfterFirstPaint(&window);
+    QuitAfterFirstPaint quit;
     window.show();
     return app.exec();
 }

@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Form1 form;
-    new QuitAfterFirstPaint(&form);
+    QuitAfterFirstPaint quit;
     form.show();
     return app.exec();
 }
