@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include "PolylineClipper.h"
+#include "PolylineSimplifier.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -13,6 +14,10 @@ namespace {
 // How far beyond the edges lines are still drawn, in logical pixels, so that
 // the pen's width and antialiasing reach the edge unbroken.
 constexpr double kClipMargin = 2;
+
+// How far, in device pixels, a polyline may move when points that add nothing
+// visible are dropped from it.
+constexpr double kSimplifyTolerance = 0.1;
 
 // How world coordinates reach the device: a linear map of the world window
 // onto the whole area, moved by under a pixel so that the world's axes fall
@@ -159,6 +164,7 @@ void Canvas::rasterise(std::size_t firstStroke)
     const WorldWindow* current = nullptr;
     std::optional<WorldMapping> mapping;
     std::optional<PolylineClipper> clipper;
+    std::optional<PolylineSimplifier> simplifier;
     const auto draw = [&](std::span<const QPointF> run) {
         const bool dot =
             run.size() == 1 || (run.size() == 2 && run[0].x() == run[1].x() && run[0].y() == run[1].y());
@@ -170,7 +176,8 @@ void Canvas::rasterise(std::size_t firstStroke)
             else
                 painter.drawLine(run[0], run[1]);
         } else {
-            painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+            const auto kept = simplifier->simplify(run);
+            painter.drawPolyline(kept.data(), static_cast<int>(kept.size()));
         }
     };
 
@@ -185,6 +192,8 @@ void Canvas::rasterise(std::size_t firstStroke)
                 continue;  // a degenerate world window shows nothing
             painter.setTransform(mapping->transform);
             clipper.emplace(mapping->clipBox(kClipMargin));
+            simplifier.emplace(mapping->transform.m11() * mapping->ratio,
+                               mapping->transform.m22() * mapping->ratio, kSimplifyTolerance);
         }
         if (clipper)
             clipper->clip(record_.points(stroke), draw);

@@ -1,0 +1,121 @@
+#include "PolylineSimplifier.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<QPointF>;
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF e = p - (a + t * d);
+    return std::hypot(e.x(), e.y());
+}
+
+// Brute force: how far the farthest original point lies from the result.
+double worstDistance(const Points& original, std::span<const QPointF> kept)
+{
+    double worst = 0;
+    for (const QPointF& p : original) {
+        double best = INFINITY;
+        for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+            best = std::min(best, distanceToSegment(p, kept[i], kept[i + 1]));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+Points sampled(double (*f)(double), double from, double to, int n)
+{
+    Points points;
+    for (int i = 0; i <= n; ++i) {
+        const double x = from + (to - from) * i / n;
+        points.emplace_back(x, f(x));
+    }
+    return points;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Points)
+
+class TestPolylineSimplifier : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keepsWithinTolerance_data();
+    void keepsWithinTolerance();
+    void exactShapes_data();
+    void exactShapes();
+};
+
+// Dense curves at the scale of the window: every dropped point stays within
+// the tolerance, the ends stay, and far fewer points remain.
+void TestPolylineSimplifier::keepsWithinTolerance_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<int>("atMost");  // points expected to remain, at most
+
+    QTest::newRow("bell curve, 1001 points over 423 px")
+        << sampled([](double x) { return 145 * std::exp(-0.5 * std::pow((x - 253) / 25.0, 2)); }, 42, 465,
+                   1000)
+        << 250;
+    QTest::newRow("steep bell curve")
+        << sampled([](double x) { return 2000 * std::exp(-0.5 * std::pow((x - 253) / 2.0, 2)); }, 42, 465,
+                   1000)
+        << 400;
+    QTest::newRow("sine") << sampled([](double x) { return 50 * std::sin(x / 20); }, 0, 500, 1000) << 300;
+    QTest::newRow("flat") << sampled([](double) { return 3.0; }, 0, 500, 1000) << 2;
+}
+
+void TestPolylineSimplifier::keepsWithinTolerance()
+{
+    QFETCH(Points, points);
+    QFETCH(int, atMost);
+
+    PolylineSimplifier simplifier(1, 1, 0.1);
+    const auto kept = simplifier.simplify(points);
+    QCOMPARE(kept.front(), points.front());
+    QCOMPARE(kept.back(), points.back());
+    QVERIFY2(int(kept.size()) <= atMost, qPrintable(QString::number(kept.size())));
+    const double worst = worstDistance(points, kept);
+    QVERIFY2(worst <= 0.1 + 1e-9, qPrintable(QString::number(worst)));
+}
+
+// Shapes whose result is known exactly, with anisotropic scales.
+void TestPolylineSimplifier::exactShapes_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<Points>("expected");
+
+    QTest::newRow("corner") << Points{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}
+                            << Points{{0, 0}, {2, 0}, {2, 2}};
+    QTest::newRow("doubling back") << Points{{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}}
+                                   << Points{{0, 0}, {2, 0}, {0, 0}};
+    QTest::newRow("zigzag above tolerance")
+        << Points{{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}} << Points{{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}};
+    // 0.01 world units are 0.05 device pixels at a scale of 5: dropped.
+    QTest::newRow("wobble below tolerance once scaled")
+        << Points{{0, 0}, {1, 0.01}, {2, 0}, {3, 0.01}, {4, 0}} << Points{{0, 0}, {4, 0}};
+    QTest::newRow("two points") << Points{{0, 0}, {5, 5}} << Points{{0, 0}, {5, 5}};
+    QTest::newRow("repeated point") << Points{{1, 1}, {1, 1}, {1, 1}} << Points{{1, 1}, {1, 1}};
+}
+
+void TestPolylineSimplifier::exactShapes()
+{
+    QFETCH(Points, points);
+    QFETCH(Points, expected);
+
+    PolylineSimplifier simplifier(1, 5, 0.1);
+    const auto kept = simplifier.simplify(points);
+    QCOMPARE(Points(kept.begin(), kept.end()), expected);
+}
+
+QTEST_APPLESS_MAIN(TestPolylineSimplifier)
+#include "tst_polylinesimplifier.moc"
