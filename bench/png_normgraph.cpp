@@ -19,5 +19,7 @@ int main(int argc, char* argv[])
     InitScale(state, canvas);
     state.sngs = 0.6f;
     DrawGraph(state, canvas);
-    return canvas.picture().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    // Quality 80 is zlib's fast level: about the same size for a picture of
+    // flat areas and thin lines, at a fraction of the default's time.
+    return canvas.picture().save(QString::fromLocal8Bit(argv[1]), "PNG", 80) ? 0 : 1;
 }
