@@ -140,11 +140,11 @@ const QImage& Canvas::picture()
         imageStale_ = false;
     }
     if (rasterised_ < record_.strokes().size())
-        rasterise(rasterised_);
+        rasteriseNewStrokes();
     return image_;
 }
 
-void Canvas::rasterise(std::size_t firstStroke)
+void Canvas::rasteriseNewStrokes()
 {
     const auto& strokes = record_.strokes();
     if (image_.isNull()) {
@@ -181,7 +181,7 @@ void Canvas::rasterise(std::size_t firstStroke)
         }
     };
 
-    for (std::size_t i = firstStroke; i < strokes.size(); ++i) {
+    for (std::size_t i = rasterised_; i < strokes.size(); ++i) {
         const auto& stroke = strokes[i];
         const WorldWindow& world = record_.world(stroke);
         if (&world != current) {

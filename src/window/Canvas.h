@@ -35,7 +35,7 @@ protected:
 
 private:
     void drawn();
-    void rasterise(std::size_t firstStroke);
+    void rasteriseNewStrokes();
 
     PictureRecord record_;
     QImage image_;

@@ -33,8 +33,8 @@ void PictureRecord::clear()
 {
     const WorldWindow current = worlds_.back();
     worlds_.assign(1, current);
-    strokes_.clear();
-    xy_.clear();
+    strokes_ = {};  // give back what a long run of pictures took
+    xy_ = {};
     penX_ = penY_ = 0;
     penOnLastStroke_ = false;
 }
