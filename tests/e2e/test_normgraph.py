@@ -202,10 +202,35 @@ class ProgramTest(unittest.TestCase):
         try:
             status = self.program.wait(timeout)
         except subprocess.TimeoutExpired:
-            self.fail("the program did not end within %s s" % timeout)
+            self.program.kill()
+            self.program.wait()
+            self.fail("the program did not end within %s s; it said: %s"
+                      % (timeout, self.program.stderr.read().decode(errors="replace")))
         self.assertEqual(status, 0, self.program.stderr.read().decode(errors="replace"))
 
     # --- the tests -----------------------------------------------------------
+
+    def test_starts_with_its_texts(self):
+        # Retyping the starting texts changes no pixel of the boxes: so the
+        # boxes showed exactly "0.6" and "5". The focus is parked on GRAF
+        # both times, so no text cursor blinks in either box.
+        boxes = [(88, 16, 41, 18), (200, 16, 41, 18)]
+
+        def box_pixels():
+            screen = self.screen()
+            return [bytes(screen.data[y * screen.width + x:y * screen.width + x + w])
+                    for (x, top, w, h) in boxes for y in range(top, top + h)]
+
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", "Tab", "Tab")  # Text1, Text2, then GRAF
+        before = box_pixels()
+        self.type_into(TEXT1, "0.6")
+        self.type_into(TEXT2, "5")
+        self.xdotool("key", "Tab")
+        self.assertEqual(box_pixels(), before)
+        self.type_into(TEXT2, "6")
+        self.xdotool("key", "Tab")
+        self.assertNotEqual(box_pixels(), before)  # the comparison can tell
 
     def test_opens_empty_at_its_size(self):
         self.assertEqual(self.geometry(self.window)[2:], (WIDTH, HEIGHT))
@@ -263,7 +288,7 @@ class ProgramTest(unittest.TestCase):
             event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(event)
-            connection.flush()
+            connection.sync()  # a round trip: the server has sent it on before we hang up
         finally:
             connection.close()
         self.assert_ends(5.0)
