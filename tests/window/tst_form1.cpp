@@ -1,5 +1,6 @@
 #include "Canvas.h"
 #include "Form1.h"
+#include "UserActions.h"
 
 #include <QtTest>
 
@@ -64,47 +65,17 @@ QImage shot(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Types as a user would: ASCII from the keyboard, the rest committed by an
-// input method, as Japanese text arrives.
 void type(QLineEdit* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(box, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(c);
-            QApplication::sendEvent(box, &commit);
-        }
-    }
+    typeText(box, text);
 }
 
-struct Message {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Clicks GRAF and closes with Enter every message box that it opens.
 std::vector<Message> clickGraf(Form1& form)
 {
-    std::vector<Message> seen;
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    closer.start();
-    QTest::mouseClick(form.Command1, Qt::LeftButton);
-    closer.stop();
-    return seen;
+    return clickClosingMessages(form.Command1);
 }
 
 }  // namespace

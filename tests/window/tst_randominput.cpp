@@ -6,11 +6,11 @@
 #include "Canvas.h"
 #include "DrawGraph.h"
 #include "Form1.h"
+#include "UserActions.h"
 
 #include <QtTest>
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <bit>
@@ -122,14 +122,6 @@ void TestRandomInput::randomEvents()
     std::vector<Graf> accepted;  // since the last CLS
 
     int messages = 0;
-    QTimer closer;
-    closer.setInterval(0);
-    connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ++messages;
-            QTest::keyClick(box, user.pick(2) ? Qt::Key_Return : Qt::Key_Escape);
-        }
-    });
 
     int grafs = 0;
     for (int step = 0; step < steps; ++step) {
@@ -143,32 +135,23 @@ void TestRandomInput::randomEvents()
             if (user.pick(4))
                 box->clear();
             const QString text = user.text();
-            for (const QChar c : text.left(40)) {
-                if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
-                    QTest::keyClick(box, c.toLatin1());
-                } else {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(c);
-                    QApplication::sendEvent(box, &commit);
-                }
-            }
+            typeText(box, QStringView(text).left(40));
             if (text.size() > 40)  // the rest as one paste
                 box->insert(text.mid(40));
             break;
         }
         case 2:
         case 3: {  // GRAF
-            const int seen = messages;
-            closer.start();
-            QTest::mouseClick(form.Command1, Qt::LeftButton);
-            closer.stop();
+            const auto seen =
+                clickClosingMessages(form.Command1, user.pick(2) ? Qt::Key_Return : Qt::Key_Escape);
             clicked = true;
             ++grafs;
-            drew = messages == seen;
+            messages += int(seen.size());
+            drew = seen.empty();
             if (drew)
                 accepted.push_back({form.sngs, form.sngh});
             else
-                QVERIFY2(messages == seen + 1, "more than one message for one GRAF");
+                QVERIFY2(seen.size() == 1, "more than one message for one GRAF");
             break;
         }
         case 4:  // CLS
