@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built program end to end, the way a person meets it.
 
-Runs normgraph in its own Xvfb, drives it only with real input events
+Runs normgraph in its own Xvfb (scripts/xvfb.py), drives it only with real input events
 (xdotool: pointer moves, clicks, typing, keys) and reads only the screen
 (screenshots with ImageMagick's import, windows found with xdotool search).
 Closing a window is the one thing xdotool cannot do politely; that goes
@@ -11,12 +11,13 @@ Usage: test_normgraph.py PROGRAM [unittest arguments]
 """
 import math
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from xvfb import XServer  # noqa: E402
 
 PROGRAM = None  # set from the command line
 
@@ -65,37 +66,6 @@ class Screen:
 
     def plot_area(self):
         return self.data[PLOT_TOP * self.width:]
-
-
-class XServer:
-    """An Xvfb of our own on a free display, stopped whatever happens."""
-
-    def __init__(self):
-        self.runtime = tempfile.mkdtemp(prefix="normgraph-e2e-")
-        os.chmod(self.runtime, 0o700)
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.stop()
-            raise RuntimeError("Xvfb did not start")
-        self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
-        self.env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class ProgramTest(unittest.TestCase):
