@@ -23,20 +23,19 @@ constexpr double kSimplifyTolerance = 0.1;
 // onto the whole area, moved by under a pixel so that the world's axes fall
 // exactly on device pixels. Antialiasing would otherwise smear a straight line
 // that sits between two pixels into a grey band two pixels wide.
+// The pen is one logical pixel wide, so `ratio` device pixels.
 struct WorldMapping {
     QTransform transform;  // world to logical pixels
     WorldWindow world;
-    double ratio;     // device pixels per logical pixel
-    double penWidth;  // in device pixels
+    double ratio;  // device pixels per logical pixel
 
-    static std::optional<WorldMapping> make(const WorldWindow& world, QSize area, double ratio,
-                                            double penWidth)
+    static std::optional<WorldMapping> make(const WorldWindow& world, QSize area, double ratio)
     {
         const double sx = area.width() / (world.x2 - world.x1);
         const double sy = area.height() / (world.y2 - world.y1);
         if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
             return std::nullopt;
-        WorldMapping m{{}, world, ratio, penWidth};
+        WorldMapping m{{}, world, ratio};
         const double tx = m.snap(-world.x1 * sx * ratio) / ratio;
         const double ty = m.snap(-world.y1 * sy * ratio) / ratio;
         m.transform = QTransform(sx, 0, 0, sy, tx, ty);
@@ -54,14 +53,14 @@ struct WorldMapping {
     }
 
     // A device coordinate moved so that the pen's edges fall on pixel edges.
-    double snap(double device) const { return std::round(device - penWidth / 2) + penWidth / 2; }
+    double snap(double device) const { return std::round(device - ratio / 2) + ratio / 2; }
 
     // A vertical or horizontal line as the band of whole device pixels its
     // pen covers, in world coordinates, with flat ends; nothing for any other
     // line. Filling the band is much cheaper than stroking the line.
     std::optional<QRectF> band(const QPointF& a, const QPointF& b) const
     {
-        const double half = penWidth / ratio / 2;  // logical pixels
+        const double half = 0.5;  // logical pixels
         if (a.x() == b.x()) {
             const double x = snapped(a.x(), transform.m11(), transform.dx());
             const double w = half / std::abs(transform.m11());
@@ -156,11 +155,12 @@ void Canvas::rasteriseNewStrokes()
     painter.setRenderHint(QPainter::Antialiasing);
     // A cosmetic pen keeps its width whatever the world window, but counts it
     // in device pixels: one logical pixel is devicePixelRatio of them.
-    const double penWidth = image_.devicePixelRatio();
-    QPen pen(palette().color(foregroundRole()), penWidth);
+    QPen pen(palette().color(foregroundRole()), image_.devicePixelRatio());
     pen.setCosmetic(true);
     painter.setPen(pen);
 
+    // All three follow the world window of the stroke at hand; none is set
+    // while that window is degenerate, which shows nothing.
     const WorldWindow* current = nullptr;
     std::optional<WorldMapping> mapping;
     std::optional<PolylineClipper> clipper;
@@ -186,16 +186,15 @@ void Canvas::rasteriseNewStrokes()
         const WorldWindow& world = record_.world(stroke);
         if (&world != current) {
             current = &world;
-            mapping = WorldMapping::make(world, size(), image_.devicePixelRatio(), penWidth);
-            clipper.reset();
+            mapping = WorldMapping::make(world, size(), image_.devicePixelRatio());
             if (!mapping)
-                continue;  // a degenerate world window shows nothing
+                continue;
             painter.setTransform(mapping->transform);
             clipper.emplace(mapping->clipBox(kClipMargin));
             simplifier.emplace(mapping->transform.m11() * mapping->ratio,
                                mapping->transform.m22() * mapping->ratio, kSimplifyTolerance);
         }
-        if (clipper)
+        if (mapping)
             clipper->clip(record_.points(stroke), draw);
     }
     rasterised_ = strokes.size();
