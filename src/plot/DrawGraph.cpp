@@ -15,9 +15,8 @@ void DrawGraph(const PlotState& state, DrawingSurface& surface)
     const double s = state.sngs;
     const double h = state.sngh;
     const double step = static_cast<double>(state.intFW) / n;
-    // Deliberately a power of a 15-digit pi rather than std::sqrt of a
-    // full-precision one: every coordinate stays bit-identical to the
-    // program's established pictures.
+    // The root of 2 pi is defined as this power of a 15-digit pi, not as
+    // std::sqrt of a full-precision one; every coordinate depends on it.
     const double root2pi = std::pow(2 * 3.14159265358979, 0.5);
 
     double ymax = 0;

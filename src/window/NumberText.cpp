@@ -2,8 +2,27 @@
 
 #include <QString>
 
-#include <charconv>
+#include <cerrno>
+#include <cmath>
 #include <string>
+#include <version>
+
+// from_chars for float is exact and ignores the locale, but older standard
+// libraries (Apple's libc++ among them) lack it; strtof under the C locale is
+// the fallback. NORMGRAPH_FORCE_STRTOF lets a build test the fallback.
+#if defined(__cpp_lib_to_chars) && !defined(NORMGRAPH_FORCE_STRTOF)
+#define NORMGRAPH_FROM_CHARS 1
+#include <charconv>
+#elif defined(_WIN32)
+#include <locale.h>
+#include <stdlib.h>
+#elif defined(__APPLE__)
+#include <stdlib.h>
+#include <xlocale.h>
+#else
+#include <locale.h>
+#include <stdlib.h>
+#endif
 
 namespace {
 
@@ -66,6 +85,40 @@ bool isDecimal(const std::string& s)
     return i == s.size();
 }
 
+// The nearest float to a text isDecimal accepted, or nothing when that is
+// infinite or a non-zero value rounds to zero.
+std::optional<float> nearestFloat(const std::string& decimal)
+{
+#ifdef NORMGRAPH_FROM_CHARS
+    // from_chars takes no leading '+'.
+    const char* first = decimal.data();
+    const char* last = first + decimal.size();
+    if (*first == '+')
+        ++first;
+    float value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc{} || ptr != last)
+        return std::nullopt;
+    return value;
+#else
+#ifdef _WIN32
+    static const _locale_t c = _create_locale(LC_ALL, "C");
+    const auto toFloat = [](const char* text, char** end) { return _strtof_l(text, end, c); };
+#else
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const auto toFloat = [](const char* text, char** end) { return strtof_l(text, end, c); };
+#endif
+    char* end = nullptr;
+    errno = 0;
+    const float value = toFloat(decimal.c_str(), &end);
+    // ERANGE also flags subnormal results, which are kept.
+    const bool underflowedToZero = value == 0 && errno == ERANGE;
+    if (end != decimal.c_str() + decimal.size() || !std::isfinite(value) || underflowedToZero)
+        return std::nullopt;
+    return value;
+#endif
+}
+
 }  // namespace
 
 std::optional<float> parseSingle(QStringView text)
@@ -87,15 +140,5 @@ std::optional<float> parseSingle(QStringView text)
     }
     if (!isDecimal(ascii))
         return std::nullopt;
-
-    // from_chars takes no leading '+'.
-    const char* first = ascii.data();
-    const char* last = first + ascii.size();
-    if (*first == '+')
-        ++first;
-    float value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec != std::errc{} || ptr != last)
-        return std::nullopt;
-    return value;
+    return nearestFloat(ascii);
 }

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The world window the window is expected to show, and where a world point
@@ -140,14 +142,14 @@ void TestForm1::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 73, 17) << u"標準偏差値＝"_qs;
-    QTest::newRow("Text1") << "Text1" << QRect(88, 16, 41, 18) << u"0.6"_qs;
-    QTest::newRow("Label2") << "Label2" << QRect(144, 16, 57, 17) << u"平均値＝"_qs;
-    QTest::newRow("Label3") << "Label3" << QRect(152, 32, 33, 17) << u"１～９"_qs;
-    QTest::newRow("Text2") << "Text2" << QRect(200, 16, 41, 18) << u"5"_qs;
-    QTest::newRow("Command1") << "Command1" << QRect(264, 16, 65, 25) << u"ＧＲＡＦ"_qs;
-    QTest::newRow("Command2") << "Command2" << QRect(336, 16, 41, 25) << u"ＣＬＳ"_qs;
-    QTest::newRow("Command3") << "Command3" << QRect(384, 16, 41, 25) << u"ＥＮＤ"_qs;
+    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 73, 17) << u"標準偏差値＝"_s;
+    QTest::newRow("Text1") << "Text1" << QRect(88, 16, 41, 18) << u"0.6"_s;
+    QTest::newRow("Label2") << "Label2" << QRect(144, 16, 57, 17) << u"平均値＝"_s;
+    QTest::newRow("Label3") << "Label3" << QRect(152, 32, 33, 17) << u"１～９"_s;
+    QTest::newRow("Text2") << "Text2" << QRect(200, 16, 41, 18) << u"5"_s;
+    QTest::newRow("Command1") << "Command1" << QRect(264, 16, 65, 25) << u"ＧＲＡＦ"_s;
+    QTest::newRow("Command2") << "Command2" << QRect(336, 16, 41, 25) << u"ＣＬＳ"_s;
+    QTest::newRow("Command3") << "Command3" << QRect(384, 16, 41, 25) << u"ＥＮＤ"_s;
 }
 
 void TestForm1::controls()
@@ -174,7 +176,7 @@ void TestForm1::controls()
 
 void TestForm1::tabOrder()
 {
-    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->Text1->setFocus();
     const QWidget* order[] = {form->Text2, form->Command1, form->Command2, form->Command3, form->Text1};
@@ -188,9 +190,9 @@ void TestForm1::accessibility()
 {
     QCOMPARE(form->Label1->buddy(), form->Text1);
     QCOMPARE(form->Label2->buddy(), form->Text2);
-    QCOMPARE(form->Text1->accessibleName(), u"標準偏差値"_qs);
-    QCOMPARE(form->Text2->accessibleName(), u"平均値"_qs);
-    QCOMPARE(form->Text2->accessibleDescription(), u"１～９"_qs);
+    QCOMPARE(form->Text1->accessibleName(), u"標準偏差値"_s);
+    QCOMPARE(form->Text2->accessibleName(), u"平均値"_s);
+    QCOMPARE(form->Text2->accessibleDescription(), u"１～９"_s);
 }
 
 void TestForm1::opensEmpty()
@@ -304,7 +306,7 @@ void TestForm1::typingChangesNothingOnScreen()
     QVERIFY(clickGraf(*form).empty());
     const QImage before = shot(*form->canvas());
     type(form->Text1, "2");
-    type(form->Text2, u"８．５"_qs);
+    type(form->Text2, u"８．５"_s);
     QTest::keyClick(form->Text2, Qt::Key_Backspace);
     QCOMPARE(shot(*form->canvas()), before);
     QCOMPARE(form->sngs, 0x1.333334p-1f);
@@ -350,18 +352,18 @@ void TestForm1::input_data()
     QTest::addColumn<float>("sngs");
     QTest::addColumn<float>("sngh");
 
-    const QString empty = u"偏差値・平均値を入力してください"_qs;
-    const QString notNumber = u"偏差値・平均値には数値を入力してください"_qs;
-    const QString notPositive = u"標準偏差値には正の数値を入力してください"_qs;
+    const QString empty = u"偏差値・平均値を入力してください"_s;
+    const QString notNumber = u"偏差値・平均値には数値を入力してください"_s;
+    const QString notPositive = u"標準偏差値には正の数値を入力してください"_s;
     const float sd = 0x1.333334p-1f;  // 0.6 as a float
 
     QTest::newRow("defaults") << "0.6"
                               << "5" << QString() << sd << 0.0f;
     QTest::newRow("mean 7.5") << "0.6"
                               << "7.5" << QString() << sd << 2.5f;
-    QTest::newRow("full-width") << u"０．６"_qs << u"５"_qs << QString() << sd << 0.0f;
-    QTest::newRow("full-width minus") << "0.6" << u"－３"_qs << QString() << sd << -8.0f;
-    QTest::newRow("ideographic spaces") << u"\u30000.6\u3000"_qs << "5" << QString() << sd << 0.0f;
+    QTest::newRow("full-width") << u"０．６"_s << u"５"_s << QString() << sd << 0.0f;
+    QTest::newRow("full-width minus") << "0.6" << u"－３"_s << QString() << sd << -8.0f;
+    QTest::newRow("ideographic spaces") << u"\u30000.6\u3000"_s << "5" << QString() << sd << 0.0f;
     QTest::newRow("mean outside 1 to 9") << "0.6"
                                          << "1000" << QString() << sd << 995.0f;
     QTest::newRow("tiny deviation, peak clipped") << "1e-39"
@@ -424,7 +426,7 @@ void TestForm1::input()
     } else {
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].text, message);
-        QCOMPARE(seen[0].title, u"正規分布グラフ"_qs);
+        QCOMPARE(seen[0].title, u"正規分布グラフ"_s);
         QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(form->sngs, 2.0f);

@@ -16,6 +16,8 @@
 #include <bit>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Graf {
@@ -47,14 +49,14 @@ public:
             "1e-39",
             "1e-50",
             " ",
-            u"\u3000"_qs,
-            u"０"_qs,
-            u"．"_qs,
-            u"６"_qs,
-            u"－"_qs,
-            u"ｅ"_qs,
-            u"\u2212"_qs,
-            u"ー"_qs,
+            u"\u3000"_s,
+            u"０"_s,
+            u"．"_s,
+            u"６"_s,
+            u"－"_s,
+            u"ｅ"_s,
+            u"\u2212"_s,
+            u"ー"_s,
             "inf",
             "nan",
             "x",
