@@ -33,38 +33,14 @@ public:
     // A text of the kinds people type, and some they should not.
     QString text()
     {
+        // clang-format off
         static const QString pieces[] = {
-            "0",
-            "1",
-            "5",
-            "0.6",
-            "7.5",
-            "-",
-            "+",
-            ".",
-            "e",
-            "E",
-            "e-",
-            "1e39",
-            "1e-39",
-            "1e-50",
-            " ",
-            u"\u3000"_s,
-            u"０"_s,
-            u"．"_s,
-            u"６"_s,
-            u"－"_s,
-            u"ｅ"_s,
-            u"\u2212"_s,
-            u"ー"_s,
-            "inf",
-            "nan",
-            "x",
-            ",",
-            "0x1p3",
-            "3.4028235e38",
-            "340282356779733661637539395458142568448",
+            "0", "1", "5", "0.6", "7.5", "-", "+", ".", "e", "E", "e-", "1e39", "1e-39", "1e-50",
+            " ", u"\u3000"_s, u"０"_s, u"．"_s, u"６"_s, u"－"_s, u"ｅ"_s, u"\u2212"_s, u"ー"_s,
+            "inf", "nan", "x", ",", "0x1p3",
+            "3.4028235e38", "340282356779733661637539395458142568448",
         };
+        // clang-format on
         QString text;
         switch (pick(8)) {
         case 0:
