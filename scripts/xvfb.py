@@ -5,16 +5,20 @@ whole-process benchmark and the screenshot script share it.
         subprocess.run([...], env=x.env)
 
 It starts Xvfb on a free display (-displayfd), with a private
-XDG_RUNTIME_DIR, and always stops it and removes that directory.
+XDG_RUNTIME_DIR, and always stops it and removes that directory. With
+window_manager=True it also runs openbox there, for what only a window
+manager does (giving focus back when a window closes, for one).
 """
 import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 
 class XServer:
-    def __init__(self):
+    def __init__(self, window_manager=False):
+        self.window_manager = None
         self.runtime = tempfile.mkdtemp(prefix="normgraph-x-")
         os.chmod(self.runtime, 0o700)
         read, write = os.pipe()
@@ -34,8 +38,29 @@ class XServer:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
         self.env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime)
+        if window_manager:
+            self._start_window_manager()
+
+    def _start_window_manager(self, timeout=30):
+        from Xlib import display  # python3-xlib, only where a window manager is asked for
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        connection = display.Display(self.display)
+        try:
+            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            deadline = time.monotonic() + timeout
+            while connection.screen().root.get_full_property(check, 0) is None:
+                if time.monotonic() > deadline or self.window_manager.poll() is not None:
+                    self.stop()
+                    raise RuntimeError("openbox did not start")
+                time.sleep(0.05)
+        finally:
+            connection.close()
 
     def stop(self):
+        if self.window_manager and self.window_manager.poll() is None:
+            self.window_manager.terminate()
+            self.window_manager.wait()
         if self.process.poll() is None:
             self.process.terminate()
             try:

@@ -10,11 +10,18 @@ class DrawingSurface;
 // The program's title, the caption of its message boxes.
 inline const QString kProgramTitle = QStringLiteral("正規分布グラフ");
 
+// Why GRAF refused its texts: the message to show, and the text to put right.
+struct Refusal {
+    enum class Text { Deviation, Mean };
+    QString message;
+    Text text;
+};
+
 // The GRAF command: reads the standard deviation and the mean from the two
 // texts, stores them in the plot state and draws the curve. Returns the
-// message to show instead when a text is refused; then neither the state nor
-// the picture changes.
-std::optional<QString> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
+// refusal instead when a text is refused; then neither the state nor the
+// picture changes.
+std::optional<Refusal> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
                             DrawingSurface& surface);
 
 // The CLS command: erases the picture and sets the world window again.

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Canvas.h"
+#include "CommandButton.h"
 #include "Commands.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace {
 
@@ -46,9 +49,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Label2 = place<QLabel>(this, "Label2", QStringLiteral("平均値＝"), twips(2160, 240, 855, 255));
     Label3 = place<QLabel>(this, "Label3", QStringLiteral("１～９"), twips(2280, 480, 495, 255));
     Text2 = place<QLineEdit>(this, "Text2", QStringLiteral("5"), twips(3000, 240, 615, 270));
-    Command1 = place<QPushButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
-    Command2 = place<QPushButton>(this, "Command2", QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
-    Command3 = place<QPushButton>(this, "Command3", QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
+    Command1 = place<CommandButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
+    Command2 = place<CommandButton>(this, "Command2", QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
+    Command3 = place<CommandButton>(this, "Command3", QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
 
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);
@@ -59,6 +62,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
+    // Small enough for any screen, large enough for the row of controls
+    // whole, with the same margin at both ends, and the picture below them.
+    QRect controls;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{Label1, Text1, Label2, Label3, Text2,
+                                                                        Command1, Command2, Command3})
+        controls |= control->geometry();
+    setMinimumSize(controls.right() + 1 + controls.left(), 4 * (controls.bottom() + 1));
 
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
@@ -86,8 +96,13 @@ void Form1::Text2_Change()
 
 void Form1::Command1_Click()
 {
-    if (const auto message = Graf(Text1->text(), Text2->text(), *this, *canvas_))
-        showMessage(*message);
+    if (const auto refusal = Graf(Text1->text(), Text2->text(), *this, *canvas_)) {
+        showMessage(refusal->message);
+        // Straight back to the text to put right, ready to be typed over.
+        QLineEdit* text = refusal->text == Refusal::Text::Deviation ? Text1 : Text2;
+        text->setFocus(Qt::OtherFocusReason);
+        text->selectAll();
+    }
 }
 
 void Form1::Command2_Click()

@@ -26,9 +26,10 @@
 
 namespace {
 
+// Line breaks count too: text pasted from a cell or a terminal line ends in one.
 bool isBlank(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\u3000';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000';
 }
 
 // The ASCII character a typed one stands for, or 0 when it stands for none.

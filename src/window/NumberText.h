@@ -5,7 +5,7 @@
 #include <optional>
 
 // Reads a number as a user types it, whatever the system locale: optional
-// blanks around it (space, tab, ideographic space), an optional sign, digits
+// blanks around it (space, tab, CR, LF, ideographic space), an optional sign, digits
 // with at most one '.', and an optional exponent. The full-width forms a
 // Japanese input method produces (０-９ ． ＋ － ｅ Ｅ, and the minus signs
 // U+2212 and U+30FC) count as their ASCII forms.

@@ -68,12 +68,14 @@ class Screen:
         return self.data[PLOT_TOP * self.width:]
 
 
-class ProgramTest(unittest.TestCase):
+class Driver:
+    """Starts the program in a private X server for each test, and drives it."""
     xserver = None
+    window_manager = False
 
     @classmethod
     def setUpClass(cls):
-        cls.xserver = XServer()
+        cls.xserver = XServer(window_manager=cls.window_manager)
 
     @classmethod
     def tearDownClass(cls):
@@ -130,15 +132,16 @@ class ProgramTest(unittest.TestCase):
         self.click(box)
         self.xdotool("key", "ctrl+a", "BackSpace")
         if text:
-            self.xdotool("type", "--delay", "30", text)
+            self.xdotool("type", "--delay", "30", "--", text)
 
     def screen(self, settle=0.3):
         time.sleep(settle)  # let the program paint what the last event asked for
-        x, y, width, height = self.geometry(self.window)
-        shot = subprocess.run(["import", "-window", "root", "png:-"], env=self.xserver.env,
+        width, height = self.geometry(self.window)[2:]
+        # The window itself: under a window manager, its place on the screen
+        # as xdotool reports it leaves out the frame.
+        shot = subprocess.run(["import", "-window", self.window, "png:-"], env=self.xserver.env,
                               check=True, capture_output=True).stdout
-        gray = subprocess.run(["convert", "png:-", "-crop", "%dx%d+%d+%d" % (width, height, x, y),
-                               "+repage", "-colorspace", "Gray", "-depth", "8", "gray:-"],
+        gray = subprocess.run(["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
                               input=shot, check=True, capture_output=True).stdout
         self.assertEqual(len(gray), width * height)
         return Screen(gray, width, height)
@@ -178,7 +181,14 @@ class ProgramTest(unittest.TestCase):
                       % (timeout, self.program.stderr.read().decode(errors="replace")))
         self.assertEqual(status, 0, self.program.stderr.read().decode(errors="replace"))
 
-    # --- the tests -----------------------------------------------------------
+    def close_message(self):
+        message = self.find_window("正規分布グラフ")
+        self.xdotool("windowfocus", "--sync", message)
+        self.xdotool("key", "Return")
+        self.assertTrue(self.window_gone(message), "the message did not close")
+
+
+class ProgramTest(Driver, unittest.TestCase):
 
     def test_starts_with_its_texts(self):
         # Retyping the starting texts changes no pixel of the boxes: so the
@@ -233,11 +243,38 @@ class ProgramTest(unittest.TestCase):
         before = self.screen().plot_area()
         self.type_into(TEXT1, "")
         self.click(GRAF)
-        message = self.find_window("正規分布グラフ")
-        self.xdotool("windowfocus", "--sync", message)
-        self.xdotool("key", "Return")
-        self.assertTrue(self.window_gone(message), "the message did not close")
+        self.close_message()
         self.assertEqual(self.screen().plot_area(), before, "the picture changed")
+
+    def test_return_and_enter_press_the_focused_button(self):
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.click(TEXT2)
+        self.xdotool("key", "Tab", "Return")  # GRAF
+        self.assert_picture(self.screen(), 5)
+        self.xdotool("key", "Tab", "KP_Enter")  # CLS
+        self.assert_nothing_drawn(self.screen())
+
+    def test_window_icon(self):
+        from Xlib import X, display
+        connection = display.Display(self.xserver.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", int(self.window))
+            prop = window.get_full_property(connection.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        finally:
+            connection.close()
+        self.assertIsNotNone(prop, "_NET_WM_ICON is not set")
+        # width, height, then width * height ARGB pixels, for each size
+        data, icons, i = list(prop.value), {}, 0
+        while i + 2 <= len(data):
+            width, height = data[i], data[i + 1]
+            icons[(width, height)] = data[i + 2:i + 2 + width * height]
+            i += 2 + width * height
+        self.assertEqual(i, len(data))
+        for size in (16, 32, 48):
+            self.assertIn((size, size), icons)
+        pixels = icons[(32, 32)]
+        self.assertGreater(sum(1 for p in pixels if p >> 24 == 0xFF), 32 * 32 // 2, "mostly transparent")
+        self.assertGreater(len(set(pixels)), 4, "no artwork")
 
     def test_full_width_digits_draw_the_same_picture(self):
         self.click(GRAF)
@@ -264,16 +301,45 @@ class ProgramTest(unittest.TestCase):
         self.assert_ends(5.0)
 
 
-class NoDisplayTest(unittest.TestCase):
+class WindowManagerTest(Driver, unittest.TestCase):
+    """What needs a window manager: focus given back when the message closes."""
+    window_manager = True
+
+    def test_focus_returns_to_the_text_to_fix(self):
+        values = {TEXT1: 0.6, TEXT2: 5.0}
+        for text, wrong, fixed in ((TEXT1, "abc", "2"), (TEXT2, "", "7"), (TEXT1, "-1", "0.6")):
+            self.type_into(text, wrong)
+            self.click(GRAF)
+            self.close_message()
+            # Typed straight away, with no click: it replaces what was wrong.
+            self.xdotool("type", "--delay", "30", "--", fixed)
+            values[text] = float(fixed)
+            self.click(GRAF)
+            self.assert_picture(self.screen(), values[TEXT2], values[TEXT1])
+            self.click(CLS)
+
+
+class StartupFailureTest(unittest.TestCase):
+    def run_program(self, env):
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 1, result.stderr)  # an exit status, not an abort
+        return result.stderr.strip().splitlines()
+
     def test_says_it_needs_a_display(self):
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
-        self.assertGreater(result.returncode, 0)  # an exit status, not a signal
-        lines = result.stderr.strip().splitlines()
-        self.assertEqual(len(lines), 1, result.stderr)
+        lines = self.run_program(env)
+        self.assertEqual(len(lines), 1, lines)
         self.assertIn("display", lines[0])
         self.assertIn("xvfb-run", lines[0])
+
+    def test_an_unusable_platform_is_named(self):
+        # A display that works, and a platform plugin that cannot be had.
+        with XServer() as xserver:
+            lines = self.run_program(dict(xserver.env, QT_QPA_PLATFORM="bogus"))
+        self.assertIn(len(lines), (1, 2), lines)
+        self.assertIn("bogus", lines[0])
+        self.assertNotIn("xvfb-run", "\n".join(lines))
 
 
 if __name__ == "__main__":

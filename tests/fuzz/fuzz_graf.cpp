@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     UnitBudget budget;
     CountingSurface counting(canvas);
-    const auto message = Graf(deviation, mean, state, counting);
+    const auto refusal = Graf(deviation, mean, state, counting);
     const QImage& after = canvas.picture();
 
-    if (message) {
+    if (refusal) {
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);
         FUZZ_CHECK(sameBits(state.sngs, was.sngs) && sameBits(state.sngh, was.sngh));
         FUZZ_CHECK(after == before);

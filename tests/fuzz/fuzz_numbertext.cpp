@@ -15,7 +15,8 @@ namespace {
 
 bool allowedCharacter(char16_t c)
 {
-    static const std::u16string allowed = u" \t\u3000+-.eE0123456789０１２３４５６７８９．＋－ｅＥ\u2212ー";
+    static const std::u16string allowed =
+        u" \t\r\n\u3000+-.eE0123456789０１２３４５６７８９．＋－ｅＥ\u2212ー";
     return allowed.find(c) != std::u16string::npos;
 }
 

@@ -103,6 +103,8 @@ private slots:
     void typingChangesNothingOnScreen();
     void survivesHideAndShow();
     void resizeRedrawsAtNewSize();
+    void keysPressFocusedButton_data();
+    void keysPressFocusedButton();
 
     void input_data();
     void input();
@@ -339,9 +341,65 @@ void TestForm1::resizeRedrawsAtNewSize()
         thick += qGray(image.pixel(col, y)) < 200;
     QVERIFY2(thick <= 2 * image.devicePixelRatio(), qPrintable(QString("axis %1 px thick").arg(thick)));
 
-    form->resize(300, 200);
-    QTRY_COMPARE(form->canvas()->size(), QSize(300, 200));
+    // Made as small as it will go, the window keeps every control whole and
+    // the marker in sight below them.
+    form->resize(60, 40);
+    QTRY_COMPARE(form->canvas()->size(), form->minimumSize());
+    QVERIFY(form->width() < 507 && form->height() < 329);
+    for (const QWidget* control : form->findChildren<QWidget*>())
+        QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
     checkMarker(shot(*form), 5);
+}
+
+// Return and keypad Enter press the focused button as Space does; in a text
+// box they press nothing.
+void TestForm1::keysPressFocusedButton_data()
+{
+    QTest::addColumn<int>("tabs");  // from the first text box: 2 is GRAF, 3 CLS
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("Return on GRAF") << 2 << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter on GRAF") << 2 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Space on GRAF") << 2 << int(Qt::Key_Space) << 0;
+    QTest::newRow("Return on CLS") << 3 << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter on CLS") << 3 << int(Qt::Key_Enter) << keypad;
+    QTest::newRow("Return in the standard deviation") << 0 << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter in the mean") << 1 << int(Qt::Key_Enter) << keypad;
+}
+
+void TestForm1::keysPressFocusedButton()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    const QImage empty = shot(*form->canvas());
+    type(form->Text2, "7");
+    QVERIFY(clickGraf(*form).empty());
+    type(form->Text2, "5");
+    const QImage before = shot(*form->canvas());
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->Text1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QSignalSpy graf(form->Command1, &QAbstractButton::clicked);
+    QSignalSpy cls(form->Command2, &QAbstractButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(graf.count(), tabs == 2 ? 1 : 0);
+    QCOMPARE(cls.count(), tabs == 3 ? 1 : 0);
+    const QImage after = shot(*form->canvas());
+    if (tabs == 2) {  // the curve at mean 5 joins the one at 7
+        checkMarker(shot(*form), 5);
+        checkMarker(shot(*form), 7);
+    } else {
+        QCOMPARE(after, tabs == 3 ? empty : before);
+    }
 }
 
 void TestForm1::input_data()
@@ -351,6 +409,7 @@ void TestForm1::input_data()
     QTest::addColumn<QString>("message");  // empty when the curve is drawn
     QTest::addColumn<float>("sngs");
     QTest::addColumn<float>("sngh");
+    QTest::addColumn<QString>("fix");  // the text box focused after the message
 
     const QString empty = u"偏差値・平均値を入力してください"_s;
     const QString notNumber = u"偏差値・平均値には数値を入力してください"_s;
@@ -358,40 +417,46 @@ void TestForm1::input_data()
     const float sd = 0x1.333334p-1f;  // 0.6 as a float
 
     QTest::newRow("defaults") << "0.6"
-                              << "5" << QString() << sd << 0.0f;
+                              << "5" << QString() << sd << 0.0f << QString();
     QTest::newRow("mean 7.5") << "0.6"
-                              << "7.5" << QString() << sd << 2.5f;
-    QTest::newRow("full-width") << u"０．６"_s << u"５"_s << QString() << sd << 0.0f;
-    QTest::newRow("full-width minus") << "0.6" << u"－３"_s << QString() << sd << -8.0f;
-    QTest::newRow("ideographic spaces") << u"\u30000.6\u3000"_s << "5" << QString() << sd << 0.0f;
+                              << "7.5" << QString() << sd << 2.5f << QString();
+    QTest::newRow("full-width") << u"０．６"_s << u"５"_s << QString() << sd << 0.0f << QString();
+    QTest::newRow("full-width minus") << "0.6" << u"－３"_s << QString() << sd << -8.0f << QString();
+    QTest::newRow("ideographic spaces")
+        << u"\u30000.6\u3000"_s << "5" << QString() << sd << 0.0f << QString();
     QTest::newRow("mean outside 1 to 9") << "0.6"
-                                         << "1000" << QString() << sd << 995.0f;
+                                         << "1000" << QString() << sd << 995.0f << QString();
     QTest::newRow("tiny deviation, peak clipped") << "1e-39"
-                                                  << "5" << QString() << 0x1.5c73p-130f << 0.0f;
+                                                  << "5" << QString() << 0x1.5c73p-130f << 0.0f << QString();
     QTest::newRow("deviation empty") << ""
-                                     << "5" << empty << 0.0f << 0.0f;
+                                     << "5" << empty << 0.0f << 0.0f << "Text1";
     QTest::newRow("mean empty") << "0.6"
-                                << "" << empty << 0.0f << 0.0f;
+                                << "" << empty << 0.0f << 0.0f << "Text2";
     QTest::newRow("both empty: one message") << ""
-                                             << "" << empty << 0.0f << 0.0f;
+                                             << "" << empty << 0.0f << 0.0f << "Text1";
     QTest::newRow("blank") << " "
-                           << "5" << notNumber << 0.0f << 0.0f;
+                           << "5" << notNumber << 0.0f << 0.0f << "Text1";
     QTest::newRow("letters") << "abc"
-                             << "5" << notNumber << 0.0f << 0.0f;
+                             << "5" << notNumber << 0.0f << 0.0f << "Text1";
     QTest::newRow("letters in the mean") << "0.6"
-                                         << "x" << notNumber << 0.0f << 0.0f;
+                                         << "x" << notNumber << 0.0f << 0.0f << "Text2";
     QTest::newRow("beyond float") << "1e39"
-                                  << "5" << notNumber << 0.0f << 0.0f;
+                                  << "5" << notNumber << 0.0f << 0.0f << "Text1";
     QTest::newRow("inf") << "inf"
-                         << "5" << notNumber << 0.0f << 0.0f;
+                         << "5" << notNumber << 0.0f << 0.0f << "Text1";
     QTest::newRow("nan") << "0.6"
-                         << "nan" << notNumber << 0.0f << 0.0f;
+                         << "nan" << notNumber << 0.0f << 0.0f << "Text2";
     QTest::newRow("zero") << "0"
-                          << "5" << notPositive << 0.0f << 0.0f;
+                          << "5" << notPositive << 0.0f << 0.0f << "Text1";
     QTest::newRow("negative") << "-0.6"
-                              << "5" << notPositive << 0.0f << 0.0f;
+                              << "5" << notPositive << 0.0f << 0.0f << "Text1";
+    QTest::newRow("pasted line breaks") << "0.6\r\n"
+                                        << "5\n"
+                                        << QString() << sd << 0.0f << QString();
+    QTest::newRow("mean not a number, deviation not positive") << "-1"
+                                                               << "x" << notNumber << 0.0f << 0.0f << "Text2";
     QTest::newRow("negative zero") << "-0"
-                                   << "5" << notPositive << 0.0f << 0.0f;
+                                   << "5" << notPositive << 0.0f << 0.0f << "Text1";
 }
 
 // Each input gives its picture, or its message and no change at all.
@@ -402,6 +467,7 @@ void TestForm1::input()
     QFETCH(QString, message);
     QFETCH(float, sngs);
     QFETCH(float, sngh);
+    QFETCH(QString, fix);
 
     // A picture and a state to keep: a curve of deviation 2 at mean 4.
     type(form->Text1, "2");
@@ -412,6 +478,8 @@ void TestForm1::input()
     type(form->Text1, deviation);
     type(form->Text2, mean);
     QCOMPARE(form->Text1->text(), deviation);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const auto seen = clickGraf(*form);
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -432,6 +500,14 @@ void TestForm1::input()
         QCOMPARE(form->sngs, 2.0f);
         QCOMPARE(form->sngh, -1.0f);
         QCOMPARE(shot(*form->canvas()), before);
+
+        // Focus is back in the text to put right, all of it selected to be
+        // typed over, once the window is active again.
+        auto* box = form->findChild<QLineEdit*>(fix);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), box->text());
     }
 }
 

@@ -34,6 +34,9 @@ void TestNumberText::accepts_data()
     QTest::newRow("plus") << "+5" << 5.0f;
     QTest::newRow("ideographic spaces around") << u"\u30000.6\u3000"_s << sd;
     QTest::newRow("blanks around") << " \t5  " << 5.0f;
+    QTest::newRow("pasted line, LF") << "5\n" << 5.0f;
+    QTest::newRow("pasted line, CR LF") << "0.6\r\n" << sd;
+    QTest::newRow("line breaks before") << "\r\n\n-3" << -3.0f;
     QTest::newRow("exponent") << "1e3" << 1000.0f;
     QTest::newRow("full-width exponent") << u"１Ｅ－２"_s << 0x1.47ae14p-7f;
     QTest::newRow("full-width small e") << u"２ｅ１"_s << 20.0f;
@@ -92,7 +95,7 @@ void TestNumberText::refuses_data()
     QTest::newRow("exponent without digits") << "1e";
     QTest::newRow("exponent sign without digits") << "1e+";
     QTest::newRow("exponent alone") << "e5";
-    QTest::newRow("newline") << "5\n";
+    QTest::newRow("line break inside") << "1\n5";
     QTest::newRow("no-break space") << u"\u00a05"_s;
     QTest::newRow("NUL") << QString(QChar(u'\0')) + "5";
     QTest::newRow("full-width comma") << u"１，５"_s;
