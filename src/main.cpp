@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
     StartupMessages::release();
 
     // The desktop entry's name, for desktops that match windows to entries.
-    QGuiApplication::setDesktopFileName(QStringLiteral("normgraph"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(NORMGRAPH_APP_ID));
     QApplication::setWindowIcon(programIcon());
 
     Form1 form;
