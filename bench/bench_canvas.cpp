@@ -1,9 +1,12 @@
 // The on-screen surface on the offscreen platform: a GRAF into the backing
-// picture, a repaint and a resize as pictures accumulate, and the memory held.
-// Pass --dpr=2 for two device pixels to a logical one.
+// picture, a whole click, a repaint and a resize as pictures accumulate, and
+// the memory held. Pass --dpr=2 (or 1.5) for device pixels per logical one.
 #include "Canvas.h"
 #include "DrawGraph.h"
 #include "Form1.h"
+#include "PlotState.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QImage>
@@ -11,36 +14,57 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// A window with `pictures` curves drawn over each other, already rasterised.
-std::unique_ptr<Form1> windowWith(int pictures)
+// Standard deviation 0.6 at a mean that differs from picture to picture, or
+// the same picture every time.
+void drawPictures(Canvas& canvas, int pictures, bool distinct)
+{
+    PlotState state;
+    InitScale(state, canvas);
+    state.sngs = 0.6f;
+    for (int i = 0; i < pictures; ++i) {
+        state.sngh = distinct ? -2.0f + 4.0f * float(i) / float(std::max(pictures, 1)) : 0.0f;
+        DrawGraph(state, canvas);
+    }
+}
+
+// Lets the event loop run until nothing is left to do, as the running
+// program does between clicks.
+void settle()
+{
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// A window with `pictures` curves drawn over each other, already on screen.
+std::unique_ptr<Form1> windowWith(int pictures, bool distinct = true)
 {
     auto form = std::make_unique<Form1>();
     form->show();
-    form->sngs = 0.6f;
-    for (int i = 0; i < pictures; ++i)
-        DrawGraph(*form, *form->canvas());
+    drawPictures(*form->canvas(), pictures, distinct);
     form->canvas()->picture();
     while (!form->windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
+    settle();
     return form;
 }
 
+// The computation and the rasterising of one picture, without the repaint.
 void BM_Graf(benchmark::State& state)
 {
     auto form = windowWith(0);
     Canvas& canvas = *form->canvas();
     for (auto _ : state) {
-        DrawGraph(*form, canvas);
+        drawPictures(canvas, 1, false);
         benchmark::DoNotOptimize(canvas.picture().constBits());
         state.PauseTiming();
         canvas.Cls();  // keep the record from growing across iterations
-        canvas.picture();
+        settle();
         state.ResumeTiming();
     }
     state.counters["dpr"] = canvas.devicePixelRatioF();
@@ -79,18 +103,61 @@ void BM_Repaint(benchmark::State& state)
 }
 BENCHMARK(BM_Repaint)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_Resize(benchmark::State& state)
+// A whole click on GRAF as the running program handles it: the command, the
+// rasterising, and the repaint of what it drew, the events in between
+// processed as the event loop would.
+void BM_Click(benchmark::State& state)
 {
-    auto form = windowWith(static_cast<int>(state.range(0)));
+    auto form = windowWith(0);
+    PaintCounter painted(form->canvas());
+    for (auto _ : state) {
+        form->Command1->click();
+        settle();
+        state.PauseTiming();
+        form->Command2->click();  // CLS, so that every click draws anew
+        settle();
+        state.ResumeTiming();
+    }
+    if (painted.count < static_cast<int>(state.iterations()))
+        state.SkipWithError("a click was not repainted");
+    state.counters["dpr"] = form->devicePixelRatioF();
+}
+BENCHMARK(BM_Click)->Unit(benchmark::kMicrosecond);
+
+// What a resize blocks the window for (the resize, and the canvas's paint
+// event, which shows the picture at once, stretched when the crisp one is
+// more than a frame's work), and then how long until the crisp picture at
+// the new size is complete. Arguments: pictures, and 1 when they differ.
+void resizeLoop(benchmark::State& state, bool untilCrisp)
+{
+    auto form = windowWith(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Canvas& canvas = *form->canvas();
     bool larger = false;
     for (auto _ : state) {
         larger = !larger;
         form->resize(larger ? QSize(600, 400) : QSize(507, 329));
         QApplication::sendPostedEvents();
-        benchmark::DoNotOptimize(form->canvas()->picture().constBits());
+        canvas.repaint();
+        if (untilCrisp)
+            benchmark::DoNotOptimize(canvas.picture().constBits());
+        state.PauseTiming();
+        benchmark::DoNotOptimize(canvas.picture().constBits());
+        settle();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Resize)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_Resize(benchmark::State& state)
+{
+    resizeLoop(state, false);
+}
+BENCHMARK(BM_Resize)->ArgsProduct({{1, 100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_ResizeUntilCrisp(benchmark::State& state)
+{
+    resizeLoop(state, true);
+}
+BENCHMARK(BM_ResizeUntilCrisp)->ArgsProduct({{1, 1000}, {1}})->Unit(benchmark::kMillisecond);
 
 void BM_MemoryHeld(benchmark::State& state)
 {

@@ -1,25 +1,24 @@
 // The default picture (standard deviation 0.6, mean 5) drawn by the window's
-// own surface offscreen at 507 x 329 and written to the PNG named on the
-// command line.
-#include "Canvas.h"
+// own rasteriser at 507 x 329, with no window, and written to the PNG named on
+// the command line at the PNG writer's default compression.
 #include "DrawGraph.h"
+#include "Picture.h"
 #include "PlotState.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 int main(int argc, char* argv[])
 {
     if (argc != 2)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Canvas canvas;
-    canvas.resize(507, 329);
+    QGuiApplication app(argc, argv);
+    Picture picture;
+    picture.render(QSize(507, 329), 1, Qt::black, Qt::white);
     PlotState state;
-    InitScale(state, canvas);
+    InitScale(state, picture);
     state.sngs = 0.6f;
-    DrawGraph(state, canvas);
-    // Quality 80 is zlib's fast level: about the same size for a picture of
-    // flat areas and thin lines, at a fraction of the default's time.
-    return canvas.picture().save(QString::fromLocal8Bit(argv[1]), "PNG", 80) ? 0 : 1;
+    DrawGraph(state, picture);
+    picture.update();
+    return picture.image().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

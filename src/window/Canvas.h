@@ -1,22 +1,24 @@
 #pragma once
 
 #include "DrawingSurface.h"
-#include "PictureRecord.h"
+#include "Picture.h"
 
-#include <QImage>
+#include <QFutureWatcher>
 #include <QWidget>
 
-// The window's drawing surface. Drawing is recorded in world coordinates and
-// rasterised into a backing image at device resolution, which paintEvent only
-// copies: a repaint costs the same however many pictures have accumulated.
-// The picture survives the window being covered, and when the size or the
-// device pixel ratio changes it is rasterised afresh from the record, so it
-// stays crisp and always fills the whole area.
+// The window's drawing surface: a thin widget over a Picture. Drawing is
+// recorded and rasterised into an image at device resolution, which
+// paintEvent only copies, so a repaint costs the same however many pictures
+// have accumulated, and only what a command drew is repainted. When the size,
+// the pixel ratio or the palette changes, the picture is rasterised afresh,
+// crisp at the new size; when that is more than a frame's work, it happens in
+// the background while the last picture is shown stretched.
 class Canvas : public QWidget, public DrawingSurface {
     Q_OBJECT
 
 public:
     explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
 
     void Scale(double x1, double y1, double x2, double y2) override;
     void Line(float x1, float y1, float x2, float y2) override;
@@ -24,10 +26,17 @@ public:
     void PSet(float x, float y) override;
     void Cls() override;
 
-    // The backing image, brought up to date with everything drawn.
+    // The backing image, brought up to date with everything drawn, at the
+    // current size: waits for a background rasterising if one is running.
     const QImage& picture();
-    // Memory held by the retained picture and its backing image.
-    std::size_t bytesHeld() const;
+    // Memory held by the retained picture and its images.
+    std::size_t bytesHeld() const { return picture_.bytes(); }
+    // Whether the picture on show is not yet the crisp one for this size.
+    bool rasterising() const { return job_.isRunning(); }
+
+    // Up to this many recorded points, the picture is rasterised again at
+    // once on a resize; beyond, in the background.
+    static constexpr std::size_t kPointsRasterisedAtOnce = 20000;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,11 +44,16 @@ protected:
 
 private:
     void drawn();
-    void rasteriseNewStrokes();
+    void flush();
+    bool current() const;
+    void renderForSize();
+    void jobDone();
+    QColor ink() const { return palette().color(foregroundRole()); }
+    QColor paper() const { return palette().color(backgroundRole()); }
 
-    PictureRecord record_;
-    QImage image_;
-    std::size_t rasterised_ = 0;  // strokes already in image_
-    bool imageStale_ = true;
-    bool repaintPending_ = false;
+    Picture picture_;
+    QRect dirty_;  // device pixels changed and not yet repainted
+    bool flushPending_ = false;
+    QFutureWatcher<Raster> job_;
+    Picture::Snapshot jobFrom_;
 };

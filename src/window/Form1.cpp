@@ -96,7 +96,7 @@ void Form1::Text2_Change()
 
 void Form1::Command1_Click()
 {
-    if (const auto refusal = Graf(Text1->text(), Text2->text(), *this, *canvas_)) {
+    if (const auto refusal = Graf(Text1->text(), Text2->text(), state_, *canvas_)) {
         showMessage(refusal->message);
         // Straight back to the text to put right, ready to be typed over.
         QLineEdit* text = refusal->text == Refusal::Text::Deviation ? Text1 : Text2;
@@ -107,7 +107,7 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    Clear(*this, *canvas_);
+    Clear(state_, *canvas_);
 }
 
 void Form1::Command3_Click()
@@ -117,7 +117,7 @@ void Form1::Command3_Click()
 
 void Form1::InitScale()
 {
-    ::InitScale(*this, *canvas_);
+    ::InitScale(state_, *canvas_);
 }
 
 void Form1::showMessage(const QString& text)

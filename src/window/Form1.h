@@ -11,14 +11,15 @@ class QPushButton;
 
 // The program's one window: two text boxes for the standard deviation and the
 // mean, the GRAF, CLS and END buttons, and the drawing surface behind them.
-// The plot state is the window's own, as public fields.
-class Form1 : public QWidget, public PlotState {
+// The plot state is the window's own; only its commands change it.
+class Form1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit Form1(QWidget* parent = nullptr);
 
     Canvas* canvas() const { return canvas_; }
+    const PlotState& plotState() const { return state_; }
 
     QLabel* Label1;
     QLineEdit* Text1;
@@ -40,5 +41,6 @@ private:
     void InitScale();
     void showMessage(const QString& text);
 
+    PlotState state_;
     Canvas* canvas_;
 };

@@ -1,12 +1,12 @@
 // The whole GRAF path: two texts through the command's checks and the plotter
-// to the on-screen surface, rasterised offscreen. A refused pair changes
+// to the picture the window shows, rasterised. A refused pair changes
 // neither the plot state nor the picture and draws nothing; an accepted one
 // stores a positive finite deviation and a finite shift and issues exactly
 // the calls of one picture.
-#include "Canvas.h"
 #include "Commands.h"
 #include "FuzzSupport.h"
 #include "NumberText.h"
+#include "Picture.h"
 #include "PlotState.h"
 
 #include <QImage>
@@ -71,18 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const QString mean =
         split == data + size ? QString() : textFrom(split + 1, std::size_t(data + size - split - 1));
 
-    Canvas canvas;
-    canvas.resize(507, 329);
+    Picture picture;
+    picture.render(QSize(507, 329), 1, Qt::black, Qt::white);
     PlotState state;
-    InitScale(state, canvas);                      // as the window's load does
-    FUZZ_CHECK(!Graf("0.6", "3", state, canvas));  // a picture to keep
-    const QImage before = canvas.picture().copy();
+    InitScale(state, picture);                      // as the window's load does
+    FUZZ_CHECK(!Graf("0.6", "3", state, picture));  // a picture to keep
+    picture.update();
+    const QImage before = picture.image().copy();
     const PlotState was = state;
 
     UnitBudget budget;
-    CountingSurface counting(canvas);
+    CountingSurface counting(picture);
     const auto refusal = Graf(deviation, mean, state, counting);
-    const QImage& after = canvas.picture();
+    picture.update();
+    const QImage& after = picture.image();
 
     if (refusal) {
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);

@@ -1,8 +1,11 @@
 #include "Canvas.h"
 #include "DrawGraph.h"
+#include "Picture.h"
 #include "PlotState.h"
 
 #include <QtTest>
+
+#include <QPalette>
 
 #include <limits>
 
@@ -10,6 +13,33 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Records the regions of the paint events a widget gets.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Curves of deviation 0.6 at `count` different means.
+void drawCurves(DrawingSurface& surface, int count)
+{
+    PlotState state;
+    InitScale(state, surface);
+    state.sngs = 0.6f;
+    for (int i = 0; i < count; ++i) {
+        state.sngh = -2.0f + 4.0f * float(i) / float(count);
+        DrawGraph(state, surface);
+    }
+}
 
 int inkInRow(const QImage& image, int y)
 {
@@ -32,6 +62,9 @@ private slots:
     void hugeAndInfiniteCoordinatesAreClipped();
     void memoryPerPictureIsBounded();
     void clsErases();
+    void drawingRepaintsWhatItTouched();
+    void resizeRasterisesInTheBackground();
+    void paletteChangeRecolours();
 
 private:
     std::unique_ptr<Canvas> canvas;
@@ -134,6 +167,74 @@ void TestCanvas::clsErases()
     QVERIFY(canvas->picture() != empty);
     canvas->Cls();
     QCOMPARE(canvas->picture(), empty);
+}
+
+// Only what a command drew is repainted, once the command is done; nothing
+// is painted for drawing outside the area.
+void TestCanvas::drawingRepaintsWhatItTouched()
+{
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    PaintSpy spy(canvas.get());
+    canvas->Line(2, 2, 3, 3);  // logical pixels 20 to 30 from the left, 70 to 80 from the top
+    QTRY_VERIFY(!spy.regions.isEmpty());
+    QRegion painted;
+    for (const QRegion& r : spy.regions)
+        painted += r;
+    QVERIFY(painted.contains(QRect(20, 70, 11, 11)));
+    QVERIFY2(painted.boundingRect().width() < 20 && painted.boundingRect().height() < 20,
+             qPrintable(QString("repainted %1x%2")
+                            .arg(painted.boundingRect().width())
+                            .arg(painted.boundingRect().height())));
+    QVERIFY(inkInRow(canvas->grab().toImage(), 75) > 0);
+}
+
+// With more points than are rasterised at once, a resize shows the picture
+// stretched at once and the crisp one when the background work is done:
+// the same pixels as a picture drawn afresh at the new size.
+void TestCanvas::resizeRasterisesInTheBackground()
+{
+    const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    drawCurves(*canvas, curves);
+    canvas->picture();
+
+    canvas->resize(300, 250);
+    canvas->repaint();
+    QVERIFY(canvas->rasterising());
+    QTRY_VERIFY(!canvas->rasterising());
+    QApplication::processEvents();
+
+    Picture fresh;
+    fresh.render(QSize(300, 250), canvas->devicePixelRatioF(),
+                 canvas->palette().color(canvas->foregroundRole()),
+                 canvas->palette().color(canvas->backgroundRole()));
+    fresh.Scale(0, 10, 10, 0);
+    drawCurves(fresh, curves);
+    fresh.update();
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, fresh.image());
+    QCOMPARE(canvas->picture(), fresh.image());
+}
+
+// A new palette, a dark one here, colours the picture afresh: ink in the
+// foreground colour on the background colour.
+void TestCanvas::paletteChangeRecolours()
+{
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    canvas->Line(0, 5, 10, 5);
+    const QImage light = canvas->grab().toImage();
+    QPalette dark = canvas->palette();
+    dark.setColor(QPalette::Window, QColor(20, 22, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 220));
+    canvas->setPalette(dark);
+    QApplication::processEvents();
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shown != light);
+    QCOMPARE(shown.pixel(5, 5), QColor(20, 22, 30).rgb());
+    QCOMPARE(shown.pixel(50, 50), QColor(230, 230, 220).rgb());
 }
 
 QTEST_MAIN(TestCanvas)

@@ -131,10 +131,10 @@ void TestForm1::window()
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form->size(), QSize(507, 329));
     QCOMPARE(form->canvas()->geometry(), form->rect());
-    QCOMPARE(form->intFW, std::int16_t{10});  // the load handler ran
-    QCOMPARE(form->intFH, std::int16_t{1});
-    QCOMPARE(form->sngs, 0.0f);
-    QCOMPARE(form->sngh, 0.0f);
+    QCOMPARE(form->plotState().intFW, std::int16_t{10});  // the load handler ran
+    QCOMPARE(form->plotState().intFH, std::int16_t{1});
+    QCOMPARE(form->plotState().sngs, 0.0f);
+    QCOMPARE(form->plotState().sngh, 0.0f);
 }
 
 // Twips from the layout, divided by 15.
@@ -207,26 +207,33 @@ void TestForm1::opensEmpty()
 }
 
 // The marker stands at x from y = 0 to 1. Unless a tall curve runs up beside
-// it, nothing is above its tip and its ink shows the pen's width.
+// it, nothing is above its tip and its ink shows the pen's width: one logical
+// pixel, rounded to whole device pixels.
 void TestForm1::checkMarker(const QImage& image, double x, bool alone)
 {
+    const double ratio = image.devicePixelRatio();
+    const double pen = std::max(1.0, std::round(ratio));
+    // Where the world puts it, to within half a device pixel (the line is
+    // moved onto whole pixels) and the pen's spread either side.
     const int col = column(image, x);
+    const int tolerance = int(std::ceil(0.5 + pen / 2));
     const int y = row(image, 0.9);
-    QVERIFY2(std::abs(darkestColumn(image, y, col - 6, col + 6) - col) <= 1,
-             qPrintable(QString("marker not at column %1").arg(col)));
-    QVERIFY(isInk(image, col, row(image, 0.99)));
+    const int found = darkestColumn(image, y, col - 6, col + 6);
+    QVERIFY2(std::abs(found - col) <= tolerance,
+             qPrintable(QString("marker at column %1, not %2").arg(found).arg(col)));
+    QVERIFY(isInk(image, found, row(image, 0.99)));
     if (!alone)
         return;
-    QVERIFY(!isInk(image, col, row(image, 1.0) - 3));  // one world unit tall
+    QVERIFY(!isInk(image, found, row(image, 1.0) - int(std::ceil(3 * ratio))));  // one world unit tall
 
-    // The pen is one logical pixel wide: the ink across the marker adds up to
-    // that many device pixels, however antialiasing spreads it.
-    const double background = qGray(image.pixel(col + 10, y));
+    // The ink across the marker adds up to the pen's width in device pixels,
+    // however it falls on them.
+    const double background = qGray(image.pixel(found + 10, y));
     double width = 0;
-    for (int x = col - 4; x <= col + 4; ++x)
+    for (int x = found - 4; x <= found + 4; ++x)
         width += (background - qGray(image.pixel(x, y))) / background;
-    const double ratio = image.devicePixelRatio();
-    QVERIFY2(width > 0.7 * ratio && width < 1.3 * ratio, qPrintable(QString("marker %1 px wide").arg(width)));
+    QVERIFY2(std::abs(width - pen) < 0.3,
+             qPrintable(QString("marker %1 px wide, not %2").arg(width).arg(pen)));
 }
 
 void TestForm1::picture_data()
@@ -294,7 +301,7 @@ void TestForm1::clsThenGrafShowsOnePicture()
     type(form->Text2, "7");
     QVERIFY(clickGraf(*form).empty());
     QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QCOMPARE(form->intFW, std::int16_t{10});
+    QCOMPARE(form->plotState().intFW, std::int16_t{10});
     type(form->Text2, "5");
     QVERIFY(clickGraf(*form).empty());
     QCOMPARE(shot(*form->canvas()), once);
@@ -311,8 +318,8 @@ void TestForm1::typingChangesNothingOnScreen()
     type(form->Text2, u"８．５"_s);
     QTest::keyClick(form->Text2, Qt::Key_Backspace);
     QCOMPARE(shot(*form->canvas()), before);
-    QCOMPARE(form->sngs, 0x1.333334p-1f);
-    QCOMPARE(form->sngh, 0.0f);
+    QCOMPARE(form->plotState().sngs, 0x1.333334p-1f);
+    QCOMPARE(form->plotState().sngh, 0.0f);
 }
 
 void TestForm1::survivesHideAndShow()
@@ -485,8 +492,8 @@ void TestForm1::input()
 
     if (message.isEmpty()) {
         QVERIFY(seen.empty());
-        QCOMPARE(form->sngs, sngs);
-        QCOMPARE(form->sngh, sngh);
+        QCOMPARE(form->plotState().sngs, sngs);
+        QCOMPARE(form->plotState().sngh, sngh);
         QVERIFY(shot(*form->canvas()) != before);
         const double mu = double{sngh} + 5;
         if (mu > kLeft && mu < kRight)
@@ -497,8 +504,8 @@ void TestForm1::input()
         QCOMPARE(seen[0].title, u"正規分布グラフ"_s);
         QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(form->sngs, 2.0f);
-        QCOMPARE(form->sngh, -1.0f);
+        QCOMPARE(form->plotState().sngs, 2.0f);
+        QCOMPARE(form->plotState().sngh, -1.0f);
         QCOMPARE(shot(*form->canvas()), before);
 
         // Focus is back in the text to put right, all of it selected to be

@@ -103,7 +103,7 @@ void TestRandomInput::randomEvents()
 
     int grafs = 0;
     for (int step = 0; step < steps; ++step) {
-        const PlotState before = form;
+        const PlotState before = form.plotState();
         bool clicked = false;
         bool drew = false;
         switch (user.pick(8)) {
@@ -127,7 +127,7 @@ void TestRandomInput::randomEvents()
             messages += int(seen.size());
             drew = seen.empty();
             if (drew)
-                accepted.push_back({form.sngs, form.sngh});
+                accepted.push_back({form.plotState().sngs, form.plotState().sngh});
             else
                 QVERIFY2(seen.size() == 1, "more than one message for one GRAF");
             break;
@@ -147,15 +147,17 @@ void TestRandomInput::randomEvents()
         const QString where = QString("step %1 (seed %2)").arg(step).arg(seed);
         QVERIFY2(!QApplication::activeModalWidget(), qPrintable(where + ": a message box is open"));
         if (drew) {
-            QVERIFY2(std::isfinite(form.sngs) && form.sngs > 0, qPrintable(where));
-            QVERIFY2(std::isfinite(form.sngh), qPrintable(where));
+            QVERIFY2(std::isfinite(form.plotState().sngs) && form.plotState().sngs > 0, qPrintable(where));
+            QVERIFY2(std::isfinite(form.plotState().sngh), qPrintable(where));
         } else {
-            QVERIFY2(std::bit_cast<std::uint32_t>(form.sngs) == std::bit_cast<std::uint32_t>(before.sngs) &&
-                         std::bit_cast<std::uint32_t>(form.sngh) == std::bit_cast<std::uint32_t>(before.sngh),
+            QVERIFY2(std::bit_cast<std::uint32_t>(form.plotState().sngs) ==
+                             std::bit_cast<std::uint32_t>(before.sngs) &&
+                         std::bit_cast<std::uint32_t>(form.plotState().sngh) ==
+                             std::bit_cast<std::uint32_t>(before.sngh),
                      qPrintable(where + ": the plot state changed without an accepted GRAF"));
         }
-        QCOMPARE(form.intFW, std::int16_t{10});
-        QCOMPARE(form.intFH, std::int16_t{1});
+        QCOMPARE(form.plotState().intFW, std::int16_t{10});
+        QCOMPARE(form.plotState().intFH, std::int16_t{1});
 
         // Compare pictures now and then, and always after a GRAF or CLS.
         if (clicked || step % 50 == 0) {

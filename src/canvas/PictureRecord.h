@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 // The world window a stroke was drawn under: (x1, y1) is the top-left corner.
@@ -14,12 +16,18 @@ struct WorldWindow {
 // coordinates so that the picture can be drawn again at any size. A stroke is
 // a connected run of points (a lone point is a dot) drawn under one world
 // window; a picture of the curve costs about 8 bytes a point.
+//
+// Strokes are shown as the union of their ink, so a stroke drawn again adds
+// nothing: once a stroke is finished (another one starts), it is dropped if
+// the same points were already drawn under the same world window. Repeating a
+// picture therefore costs neither memory nor drawing time.
 class PictureRecord {
 public:
     struct Stroke {
-        std::size_t first = 0;  // index of its first point
-        std::size_t count = 0;  // number of points
-        std::size_t world = 0;  // index of its world window
+        std::size_t first = 0;     // index of its first point
+        std::size_t count = 0;     // number of points
+        std::size_t world = 0;     // index of its world window
+        std::uint64_t serial = 0;  // counts every stroke ever started, from 1
     };
 
     PictureRecord() { worlds_.emplace_back(); }
@@ -38,16 +46,26 @@ public:
         return std::span(xy_).subspan(2 * stroke.first, 2 * stroke.count);
     }
 
+    // The serial of the newest stroke, 0 before any.
+    std::uint64_t lastSerial() const { return serial_; }
+    // The strokes started after the one with the given serial.
+    std::span<const Stroke> strokesAfter(std::uint64_t serial) const;
+
     // Heap memory held, for keeping an eye on growth.
     std::size_t bytes() const;
 
 private:
     void startStroke(float x, float y);
     void addPoint(float x, float y);
+    void dropLastIfRepeated();
+    std::size_t hash(const Stroke& stroke) const;
+    bool same(const Stroke& a, const Stroke& b) const;
 
     std::vector<float> xy_;
     std::vector<Stroke> strokes_;
-    std::vector<WorldWindow> worlds_;  // the last one is current
+    std::vector<WorldWindow> worlds_;                         // the last one is current
+    std::unordered_multimap<std::size_t, std::size_t> kept_;  // hash to index of a finished stroke
+    std::uint64_t serial_ = 0;
     float penX_ = 0, penY_ = 0;
     bool penOnLastStroke_ = false;  // the pen is where the last stroke ends
 };

@@ -1,0 +1,81 @@
+#include "Picture.h"
+
+void Picture::Scale(double x1, double y1, double x2, double y2)
+{
+    record_.setWorld({x1, y1, x2, y2});
+}
+
+void Picture::Line(float x1, float y1, float x2, float y2)
+{
+    record_.line(x1, y1, x2, y2);
+}
+
+void Picture::Line(float x2, float y2)
+{
+    record_.penLine(x2, y2);
+}
+
+void Picture::PSet(float x, float y)
+{
+    record_.pset(x, y);
+}
+
+void Picture::Cls()
+{
+    record_.clear();
+    ++clears_;
+    if (!raster_.isNull())
+        raster_ = Raster(raster_.logicalSize(), raster_.ratio(), ink_, paper_);
+    rasterised_ = record_.lastSerial();
+}
+
+void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
+{
+    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
+        raster_ = rasterise(snapshot(), logical, ratio, ink, paper);
+        rasterised_ = record_.lastSerial();
+    } else if (ink != ink_ || paper != paper_) {
+        raster_.setColours(ink, paper);
+    }
+    ink_ = ink;
+    paper_ = paper;
+}
+
+QRect Picture::update()
+{
+    const QRect changed = raster_.add(record_, record_.strokesAfter(rasterised_));
+    rasterised_ = record_.lastSerial();
+    return changed;
+}
+
+Picture::Snapshot Picture::snapshot() const
+{
+    return {std::make_shared<const PictureRecord>(record_), record_.lastSerial(), clears_};
+}
+
+Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper)
+{
+    Raster raster(logical, ratio, ink, paper);
+    raster.add(*snapshot.record, snapshot.record->strokes());
+    return raster;
+}
+
+bool Picture::adopt(Raster raster, const Snapshot& from)
+{
+    if (from.clears != clears_)
+        return false;
+    raster_ = std::move(raster);
+    rasterised_ = from.serial;
+    if (raster_.ink() != ink_ || raster_.paper() != paper_)
+        raster_.setColours(ink_, paper_);
+    update();
+    return true;
+}
+
+std::size_t Picture::points() const
+{
+    std::size_t n = 0;
+    for (const auto& stroke : record_.strokes())
+        n += stroke.count;
+    return n;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DrawingSurface.h"
+#include "PictureRecord.h"
+#include "Raster.h"
+
+#include <QColor>
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+
+// A drawing surface that needs no window: what is drawn is recorded in world
+// coordinates and rasterised at the size asked for, so it can be drawn again
+// crisply at any size. The on-screen canvas, the PNG program and the tests
+// all draw through it.
+class Picture : public DrawingSurface {
+public:
+    void Scale(double x1, double y1, double x2, double y2) override;
+    void Line(float x1, float y1, float x2, float y2) override;
+    void Line(float x2, float y2) override;
+    void PSet(float x, float y) override;
+    void Cls() override;
+
+    // Rasterises everything at this size, ratio and in these colours,
+    // unless it already is.
+    void render(QSize logical, qreal ratio, QColor ink, QColor paper);
+    // Adds what was drawn since the last call; returns the device pixels that
+    // changed.
+    QRect update();
+    // The picture as last rendered and updated.
+    const QImage& image() const { return raster_.image(); }
+    const Raster& raster() const { return raster_; }
+
+    // A copy of the record, for rasterising elsewhere (another thread), and
+    // what it holds. A raster made from it can be taken back with adopt().
+    struct Snapshot {
+        std::shared_ptr<const PictureRecord> record;
+        std::uint64_t serial = 0;  // the last stroke it holds
+        std::uint64_t clears = 0;  // how many times the picture had been cleared
+    };
+    Snapshot snapshot() const;
+    static Raster rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper);
+    // Takes a raster made from a snapshot, then adds what was drawn since.
+    // Refuses it (false) when the picture was cleared after the snapshot.
+    bool adopt(Raster raster, const Snapshot& from);
+
+    // Points recorded, a measure of the cost of rasterising everything.
+    std::size_t points() const;
+    // Memory held by the record and the raster.
+    std::size_t bytes() const { return record_.bytes() + raster_.bytes(); }
+
+private:
+    PictureRecord record_;
+    Raster raster_;
+    QColor ink_, paper_;
+    std::uint64_t rasterised_ = 0;  // serial of the last stroke in raster_
+    std::uint64_t clears_ = 0;
+};

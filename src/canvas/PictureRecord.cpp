@@ -1,0 +1,113 @@
+#include "PictureRecord.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+void PictureRecord::setWorld(const WorldWindow& world)
+{
+    if (world == worlds_.back())
+        return;  // redrawing the same window on every keystroke must not grow
+    if (!strokes_.empty() && strokes_.back().world == worlds_.size() - 1)
+        worlds_.push_back(world);
+    else
+        worlds_.back() = world;  // nothing was drawn under the old one
+    penOnLastStroke_ = false;
+}
+
+void PictureRecord::line(float x1, float y1, float x2, float y2)
+{
+    startStroke(x1, y1);
+    addPoint(x2, y2);
+}
+
+void PictureRecord::penLine(float x2, float y2)
+{
+    if (!penOnLastStroke_)
+        startStroke(penX_, penY_);
+    addPoint(x2, y2);
+}
+
+void PictureRecord::pset(float x, float y)
+{
+    startStroke(x, y);
+}
+
+void PictureRecord::clear()
+{
+    const WorldWindow current = worlds_.back();
+    worlds_.assign(1, current);
+    strokes_ = {};  // give back what a long run of pictures took
+    xy_ = {};
+    kept_ = {};
+    penX_ = penY_ = 0;
+    penOnLastStroke_ = false;
+}
+
+std::span<const PictureRecord::Stroke> PictureRecord::strokesAfter(std::uint64_t serial) const
+{
+    const auto first = std::partition_point(strokes_.begin(), strokes_.end(),
+                                            [serial](const Stroke& s) { return s.serial <= serial; });
+    return {first, strokes_.end()};
+}
+
+std::size_t PictureRecord::bytes() const
+{
+    // An estimate for the hash table: a node and a bucket per entry.
+    return xy_.capacity() * sizeof(float) + strokes_.capacity() * sizeof(Stroke) +
+           worlds_.capacity() * sizeof(WorldWindow) +
+           kept_.size() * (sizeof(std::pair<std::size_t, std::size_t>) + 3 * sizeof(void*));
+}
+
+void PictureRecord::startStroke(float x, float y)
+{
+    dropLastIfRepeated();
+    strokes_.push_back({xy_.size() / 2, 0, worlds_.size() - 1, ++serial_});
+    addPoint(x, y);
+}
+
+void PictureRecord::dropLastIfRepeated()
+{
+    if (strokes_.empty())
+        return;
+    const std::size_t last = strokes_.size() - 1;
+    const std::size_t h = hash(strokes_[last]);
+    const auto [begin, end] = kept_.equal_range(h);
+    for (auto it = begin; it != end; ++it) {
+        if (same(strokes_[it->second], strokes_[last])) {
+            xy_.resize(2 * strokes_[last].first);
+            strokes_.pop_back();
+            return;
+        }
+    }
+    kept_.emplace(h, last);
+}
+
+std::size_t PictureRecord::hash(const Stroke& stroke) const
+{
+    const auto xy = points(stroke);
+    const WorldWindow& w = worlds_[stroke.world];
+    std::size_t h = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(xy.data()), xy.size_bytes()));
+    for (const double v : {w.x1, w.y1, w.x2, w.y2})
+        h = h * 1099511628211u ^ std::hash<double>{}(v);
+    return h;
+}
+
+bool PictureRecord::same(const Stroke& a, const Stroke& b) const
+{
+    const auto pa = points(a);
+    const auto pb = points(b);
+    return worlds_[a.world] == worlds_[b.world] && pa.size() == pb.size() &&
+           std::memcmp(pa.data(), pb.data(), pa.size_bytes()) == 0;
+}
+
+void PictureRecord::addPoint(float x, float y)
+{
+    xy_.push_back(x);
+    xy_.push_back(y);
+    ++strokes_.back().count;
+    penX_ = x;
+    penY_ = y;
+    penOnLastStroke_ = true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "PictureRecord.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <array>
+#include <span>
+#include <vector>
+
+// The picture at one size and device pixel ratio: how much ink each device
+// pixel holds, and the image coloured from that.
+//
+// Each stroke is rasterised on its own, antialiased, and a pixel keeps the
+// most ink any stroke gave it. The picture is thus the union of its strokes:
+// drawing a stroke again changes no pixel, crossing curves do not darken
+// where they meet, and the order strokes come in does not matter, so a
+// picture rasterised in one go equals one built up stroke by stroke.
+class Raster {
+public:
+    Raster() = default;
+    Raster(QSize logical, qreal ratio, QColor ink, QColor paper);
+
+    QSize logicalSize() const { return logical_; }
+    qreal ratio() const { return ratio_; }
+    bool isNull() const { return image_.isNull(); }
+
+    // The coloured picture, at device resolution.
+    const QImage& image() const { return image_; }
+    // Ink per device pixel, 0 to 255.
+    const QImage& coverage() const { return coverage_; }
+
+    // Adds the strokes' ink; returns the device pixels that changed.
+    QRect add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes);
+    // Colours the picture afresh, for a new palette.
+    void setColours(QColor ink, QColor paper);
+    QColor ink() const { return ink_; }
+    QColor paper() const { return paper_; }
+
+    std::size_t bytes() const;
+
+private:
+    // For each device row, the columns a stroke may have inked.
+    class Spans {
+    public:
+        void reset(int width, int height);
+        void add(double x0, double x1, double y0, double y1);
+        // Calls f(y, from, to) for every row touched, and forgets them.
+        template <class F> void take(F f)
+        {
+            for (int y = top_; y <= bottom_; ++y) {
+                if (from_[y] <= to_[y])
+                    f(y, from_[y], to_[y]);
+                from_[y] = width_;
+                to_[y] = -1;
+            }
+            top_ = int(from_.size());
+            bottom_ = -1;
+        }
+
+    private:
+        std::vector<int> from_, to_;
+        int width_ = 0, top_ = 0, bottom_ = -1;
+    };
+
+    QRect merge();
+
+    QSize logical_;
+    qreal ratio_ = 1;
+    QImage coverage_;  // Alpha8
+    QImage scratch_;   // one stroke at a time; all clear between strokes
+    QImage image_;     // RGB32
+    Spans spans_;
+    std::array<QRgb, 256> colours_{};  // by ink
+    QColor ink_, paper_;
+};

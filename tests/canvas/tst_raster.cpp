@@ -1,0 +1,243 @@
+#include "DrawGraph.h"
+#include "Picture.h"
+#include "PlotState.h"
+#include "WorldMapping.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QSize kArea(507, 329);
+
+// A picture of the window's curve for a standard deviation and a mean.
+void graf(Picture& picture, float sd, float mean)
+{
+    PlotState state;
+    InitScale(state, picture);
+    state.sngs = sd;
+    state.sngh = mean - 5;
+    DrawGraph(state, picture);
+}
+
+Picture rendered(qreal ratio)
+{
+    Picture picture;
+    picture.render(kArea, ratio, Qt::black, Qt::white);
+    return picture;
+}
+
+// Rows of a column whose ink is neither none nor full.
+int partialInk(const QImage& coverage, int x, int top, int bottom)
+{
+    int partial = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const int c = coverage.constScanLine(y)[x];
+        partial += c != 0 && c != 255;
+    }
+    return partial;
+}
+
+int fullInk(const QImage& coverage, int x, int top, int bottom)
+{
+    int full = 0;
+    for (int y = top; y <= bottom; ++y)
+        full += coverage.constScanLine(y)[x] == 255;
+    return full;
+}
+
+}  // namespace
+
+class TestRaster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ratios_data();
+    void drawingAgainChangesNoPixel_data() { ratios_data(); }
+    void drawingAgainChangesNoPixel();
+    void crossingCurvesAreTheUnionOfTheirInk_data() { ratios_data(); }
+    void crossingCurvesAreTheUnionOfTheirInk();
+    void stepByStepEqualsAllAtOnce_data() { ratios_data(); }
+    void stepByStepEqualsAllAtOnce();
+    void straightLinesAreWholePixelsWide_data() { ratios_data(); }
+    void straightLinesAreWholePixelsWide();
+    void repeatedPicturesAreRecordedOnce();
+    void changedAreaCoversTheNewInk();
+    void coloursFollowThePalette();
+};
+
+void TestRaster::ratios_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal(1);
+    QTest::newRow("1.25") << qreal(1.25);
+    QTest::newRow("1.5") << qreal(1.5);
+    QTest::newRow("2") << qreal(2);
+}
+
+void TestRaster::drawingAgainChangesNoPixel()
+{
+    QFETCH(qreal, ratio);
+    Picture picture = rendered(ratio);
+    graf(picture, 0.6f, 5);
+    picture.update();
+    const QImage once = picture.image().copy();
+    QCOMPARE(once.size(), (QSizeF(kArea) * ratio).toSize());
+
+    graf(picture, 0.6f, 5);
+    picture.update();
+    QCOMPARE(picture.image(), once);
+    for (int i = 0; i < 298; ++i) {
+        graf(picture, 0.6f, 5);
+        picture.update();
+    }
+    QCOMPARE(picture.image(), once);  // 300 in all
+
+    // The raster itself, whatever the record keeps: every stroke added twice.
+    const auto snapshot = picture.snapshot();
+    Raster twice = Picture::rasterise(snapshot, kArea, ratio, Qt::black, Qt::white);
+    QCOMPARE(twice.add(*snapshot.record, snapshot.record->strokes()), QRect());
+    QCOMPARE(twice.image(), once);
+}
+
+void TestRaster::crossingCurvesAreTheUnionOfTheirInk()
+{
+    QFETCH(qreal, ratio);
+    Picture a = rendered(ratio), b = rendered(ratio), both = rendered(ratio);
+    graf(a, 0.6f, 5);
+    graf(b, 1.0f, 5.5f);
+    graf(both, 0.6f, 5);
+    graf(both, 1.0f, 5.5f);
+    a.update();
+    b.update();
+    both.update();
+
+    const QImage& ca = a.raster().coverage();
+    const QImage& cb = b.raster().coverage();
+    const QImage& cboth = both.raster().coverage();
+    int overlap = 0;
+    for (int y = 0; y < ca.height(); ++y) {
+        for (int x = 0; x < ca.width(); ++x) {
+            const int pa = ca.constScanLine(y)[x], pb = cb.constScanLine(y)[x];
+            overlap += pa > 0 && pb > 0;
+            QCOMPARE(int(cboth.constScanLine(y)[x]), std::max(pa, pb));
+        }
+    }
+    QVERIFY(overlap > 0);  // they do cross, and share the axis
+}
+
+void TestRaster::stepByStepEqualsAllAtOnce()
+{
+    QFETCH(qreal, ratio);
+    Picture stepped = rendered(ratio);
+    for (float mean : {3.0f, 5.0f, 5.0f, 7.25f}) {
+        graf(stepped, 0.6f, mean);
+        stepped.update();
+    }
+    const Raster atOnce = Picture::rasterise(stepped.snapshot(), kArea, ratio, Qt::black, Qt::white);
+    QCOMPARE(atOnce.image(), stepped.image());
+
+    // Rasterised at another size first, then at this one: the same.
+    Picture resized = rendered(1);
+    for (float mean : {3.0f, 5.0f, 7.25f})
+        graf(resized, 0.6f, mean);
+    resized.update();
+    resized.render(kArea, ratio, Qt::black, Qt::white);
+    QCOMPARE(resized.image(), stepped.image());
+}
+
+// The axis and the marker: a whole number of device pixels of full ink, and
+// no grey pixel beside them, at every ratio.
+void TestRaster::straightLinesAreWholePixelsWide()
+{
+    QFETCH(qreal, ratio);
+    Picture picture = rendered(ratio);
+    graf(picture, 0.6f, 3);  // the curve ends at x = 8: the axis runs on alone to 10
+    picture.update();
+    const QImage& c = picture.raster().coverage();
+    const int pen = int(WorldMapping::penWidth(ratio));
+    const auto column = [&](double x) { return int((x + 1) / 12 * c.width()); };
+    const auto row = [&](double y) { return int((1.4 - y) / 1.5 * c.height()); };
+
+    // The axis, down columns where nothing else is drawn.
+    for (const double x : {8.5, 9.0, 9.5}) {
+        QCOMPARE(fullInk(c, column(x), row(0.3), c.height() - 1), pen);
+        QCOMPARE(partialInk(c, column(x), row(0.3), c.height() - 1), 0);
+    }
+
+    // The marker, across rows above the curve's peak.
+    for (const double y : {0.8, 0.9}) {
+        int full = 0, partial = 0;
+        for (int x = column(1); x < column(5); ++x) {
+            const int v = c.constScanLine(row(y))[x];
+            full += v == 255;
+            partial += v != 0 && v != 255;
+        }
+        QCOMPARE(full, pen);
+        QCOMPARE(partial, 0);
+    }
+}
+
+void TestRaster::repeatedPicturesAreRecordedOnce()
+{
+    Picture once = rendered(1), many = rendered(1);
+    graf(once, 0.6f, 5);
+    graf(once, 0.6f, 3);  // a different picture finishes the first one's last stroke
+    for (int i = 0; i < 1000; ++i)
+        graf(many, 0.6f, 5);
+    graf(many, 0.6f, 3);
+    QCOMPARE(many.points(), once.points());
+    QVERIFY(many.bytes() <= once.bytes() + 1024);
+}
+
+// What update() reports covers every pixel whose ink changed, and little more.
+void TestRaster::changedAreaCoversTheNewInk()
+{
+    Picture picture = rendered(1);
+    graf(picture, 0.6f, 5);
+    picture.update();
+    const QImage before = picture.raster().coverage().copy();
+
+    picture.Scale(0, 10, 10, 0);
+    picture.Line(2, 2, 3, 3);  // a short diagonal near the bottom left
+    const QRect changed = picture.update();
+    const QImage& after = picture.raster().coverage();
+    QRect differs;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.constScanLine(y)[x] != before.constScanLine(y)[x])
+                differs |= QRect(x, y, 1, 1);
+    QVERIFY(!differs.isEmpty());
+    QCOMPARE(changed, differs);
+    QVERIFY(changed.width() < 60 && changed.height() < 40);
+
+    QCOMPARE(picture.update(), QRect());  // nothing new
+}
+
+void TestRaster::coloursFollowThePalette()
+{
+    Picture picture = rendered(1);
+    graf(picture, 0.6f, 5);
+    picture.update();
+    const QImage coverage = picture.raster().coverage().copy();
+    const QColor ink(240, 240, 240), paper(30, 30, 30);
+    picture.render(kArea, 1, ink, paper);
+    QCOMPARE(picture.raster().coverage(), coverage);  // the ink is not touched
+    const QImage& image = picture.image();
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int c = coverage.constScanLine(y)[x];
+            const QRgb p = image.pixel(x, y);
+            if (c == 0)
+                QCOMPARE(p, paper.rgb());
+            else if (c == 255)
+                QCOMPARE(p, ink.rgb());
+            else
+                QVERIFY(qRed(p) > 30 && qRed(p) < 240);
+        }
+    }
+}
+
+QTEST_MAIN(TestRaster)
+#include "tst_raster.moc"
