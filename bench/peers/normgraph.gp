@@ -15,4 +15,5 @@ s = 0.6
 f(x) = exp(-0.5 * ((x - 5) / s)**2) / (s * sqrt(2 * pi))
 set arrow 1 from 0, 0 to 10, 0 nohead lc rgb "black"
 set arrow 2 from 5, 0 to 5, 1 nohead lc rgb "black"
-plot [0:10] f(x) lc rgb "black"
+# The curve over the mean plus or minus 5 only, in the world window above.
+plot sample [x=0:10] f(x) lc rgb "black"

@@ -37,9 +37,11 @@ void PictureRecord::clear()
 {
     const WorldWindow current = worlds_.back();
     worlds_.assign(1, current);
-    strokes_ = {};  // give back what a long run of pictures took
-    xy_ = {};
-    kept_ = {};
+    // Give back what a long run of pictures took: assigning {} would pick the
+    // initializer-list overload, which keeps the capacity.
+    strokes_ = std::vector<Stroke>();
+    xy_ = std::vector<float>();
+    kept_ = decltype(kept_)();
     penX_ = penY_ = 0;
     penOnLastStroke_ = false;
 }

@@ -62,6 +62,8 @@ private slots:
     void stepByStepEqualsAllAtOnce();
     void straightLinesAreWholePixelsWide_data() { ratios_data(); }
     void straightLinesAreWholePixelsWide();
+    void curveHasThePensWidth_data() { ratios_data(); }
+    void curveHasThePensWidth();
     void repeatedPicturesAreRecordedOnce();
     void changedAreaCoversTheNewInk();
     void coloursFollowThePalette();
@@ -176,6 +178,25 @@ void TestRaster::straightLinesAreWholePixelsWide()
         }
         QCOMPARE(full, pen);
         QCOMPARE(partial, 0);
+    }
+}
+
+// The curve is drawn with the same pen: where it runs nearly level, the ink
+// down a column adds up to the pen's width in device pixels.
+void TestRaster::curveHasThePensWidth()
+{
+    QFETCH(qreal, ratio);
+    Picture picture = rendered(ratio);
+    graf(picture, 2.0f, 5);  // slope under 0.15 px a px half a unit off the peak
+    picture.update();
+    const QImage& c = picture.raster().coverage();
+    const double pen = WorldMapping::penWidth(ratio);
+    for (const double x : {5.5, 4.5}) {
+        const int col = int((x + 1) / 12 * c.width());
+        double ink = 0;
+        for (int y = 0; y < int((1.4 - 0.08) / 1.5 * c.height()); ++y)  // above the axis
+            ink += c.constScanLine(y)[col] / 255.0;
+        QVERIFY2(std::abs(ink - pen) < 0.25, qPrintable(QString("%1 px of ink, pen %2").arg(ink).arg(pen)));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "BitExact.h"
 #include "DrawGraph.h"
 #include "PlotState.h"
 #include "RecordingSurface.h"
@@ -26,15 +27,6 @@ RecordingSurface draw(float sngs, float sngh)
     return surface;
 }
 
-// Compares with QCOMPARE's bit-exact float check, NaN equal to NaN.
-bool same(double actual, float expected)
-{
-    const float a = static_cast<float>(actual);  // recorded from a float: exact
-    if (std::isnan(expected))
-        return std::isnan(a);
-    return a == expected && std::signbit(a) == std::signbit(expected);
-}
-
 }  // namespace
 
 class TestDrawGraph : public QObject {
@@ -58,14 +50,14 @@ void TestDrawGraph::sequenceOfCalls()
     QCOMPARE(calls.size(), std::size_t{1004});
 
     QCOMPARE(calls[0].op, Op::Line);
-    QCOMPARE(calls[0].x1, 0.0);
-    QCOMPARE(calls[0].y1, 0.0);
-    QCOMPARE(calls[0].x2, 10.0);
-    QCOMPARE(calls[0].y2, 0.0);
+    QCOMPARE_BITS(calls[0].x1, 0.0);
+    QCOMPARE_BITS(calls[0].y1, 0.0);
+    QCOMPARE_BITS(calls[0].x2, 10.0);
+    QCOMPARE_BITS(calls[0].y2, 0.0);
 
     QCOMPARE(calls[1].op, Op::PSet);
-    QCOMPARE(calls[1].x1, 0.0);
-    QCOMPARE(calls[1].y1, 0.0);
+    QCOMPARE_BITS(calls[1].x1, 0.0);
+    QCOMPARE_BITS(calls[1].y1, 0.0);
 
     for (std::size_t i = 2; i < 1003; ++i)
         QVERIFY2(calls[i].op == Op::PenLine, qPrintable(QString::number(i)));
@@ -127,8 +119,9 @@ void TestDrawGraph::curvePoints()
     const auto surface = draw(sngs, sngh);
     const auto& call = surface.calls.at(2 + i);
     QCOMPARE(call.op, Op::PenLine);
-    QVERIFY2(same(call.x1, x), qPrintable(QString::asprintf("x %a, expected %a", call.x1, x)));
-    QVERIFY2(same(call.y1, y), qPrintable(QString::asprintf("y %a, expected %a", call.y1, y)));
+    // Recorded from floats, so exact as floats.
+    QCOMPARE_BITS(float(call.x1), x);
+    QCOMPARE_BITS(float(call.y1), y);
 }
 
 void TestDrawGraph::marker_data()
@@ -155,10 +148,10 @@ void TestDrawGraph::marker()
     const auto surface = draw(sngs, sngh);
     const auto& call = surface.calls.back();
     QCOMPARE(call.op, Op::Line);
-    QCOMPARE(call.x1, double{x});
-    QCOMPARE(call.y1, 0.0);
-    QCOMPARE(call.x2, double{x});
-    QCOMPARE(call.y2, 1.0);
+    QCOMPARE_BITS(call.x1, double{x});
+    QCOMPARE_BITS(call.y1, 0.0);
+    QCOMPARE_BITS(call.x2, double{x});
+    QCOMPARE_BITS(call.y2, 1.0);
 }
 
 // Never reached from the window, but must not crash: 0 gives NaN points, an
@@ -171,7 +164,7 @@ void TestDrawGraph::zeroStandardDeviationDrawsNoPoints()
         const auto& peak = surface.calls[2 + 500];
         if (sngs == 0)
             QVERIFY(std::isnan(peak.y1));
-        QCOMPARE(surface.calls.back().x1, 0.0);
+        QCOMPARE_BITS(surface.calls.back().x1, 0.0);
     }
 }
 
@@ -186,8 +179,8 @@ void TestDrawGraph::secondRunRepeatsTheFirst()
     DrawGraph(state, surface);
     QCOMPARE(surface.calls.size(), 2 * first - 1);  // one Scale, two pictures
     for (std::size_t i = 1; i < first; ++i) {
-        QCOMPARE(surface.calls[first + i - 1].x1, surface.calls[i].x1);
-        QCOMPARE(surface.calls[first + i - 1].y1, surface.calls[i].y1);
+        QCOMPARE_BITS(surface.calls[first + i - 1].x1, surface.calls[i].x1);
+        QCOMPARE_BITS(surface.calls[first + i - 1].y1, surface.calls[i].y1);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "BitExact.h"
 #include "DrawGraph.h"
 #include "PlotState.h"
 #include "RecordingSurface.h"
@@ -19,8 +20,8 @@ private slots:
 void TestPlotState::startsAtZero()
 {
     const PlotState state;
-    QCOMPARE(state.sngs, 0.0f);
-    QCOMPARE(state.sngh, 0.0f);
+    QCOMPARE_BITS(state.sngs, 0.0f);
+    QCOMPARE_BITS(state.sngh, 0.0f);
     QCOMPARE(state.intFW, std::int16_t{0});
     QCOMPARE(state.intFH, std::int16_t{0});
 }
@@ -53,10 +54,10 @@ void TestPlotState::initScaleSetsWorld()
     const auto& scale = surface.calls[0];
     QCOMPARE(scale.op, Op::Scale);
     // Computed from 10 and 1 in double, so exactly the nearest doubles.
-    QCOMPARE(scale.x1, -1.0);
-    QCOMPARE(scale.y1, 1.4);
-    QCOMPARE(scale.x2, 11.000000000000002);  // 10 * 1.1 in double
-    QCOMPARE(scale.y2, -0.1);
+    QCOMPARE_BITS(scale.x1, -1.0);
+    QCOMPARE_BITS(scale.y1, 1.4);
+    QCOMPARE_BITS(scale.x2, 11.000000000000002);  // 10 * 1.1 in double
+    QCOMPARE_BITS(scale.y2, -0.1);
 }
 
 void TestPlotState::initScaleLeavesCurveAndDrawing()
@@ -72,12 +73,12 @@ void TestPlotState::initScaleLeavesCurveAndDrawing()
     InitScale(state, surface);
     InitScale(state, surface);
 
-    QCOMPARE(state.sngs, 0.6f);
-    QCOMPARE(state.sngh, 2.5f);
+    QCOMPARE_BITS(state.sngs, 0.6f);
+    QCOMPARE_BITS(state.sngh, 2.5f);
     QCOMPARE(surface.calls.size(), drawn + 2);
     for (std::size_t i = drawn; i < surface.calls.size(); ++i) {
         QCOMPARE(surface.calls[i].op, Op::Scale);
-        QCOMPARE(surface.calls[i].x2, surface.calls[0].x2);
+        QCOMPARE_BITS(surface.calls[i].x2, surface.calls[0].x2);
     }
 }
 

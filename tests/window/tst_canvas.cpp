@@ -126,7 +126,7 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
     QFETCH(bool, visible);
 
     canvas->Line(x1, y1, x2, y2);
-    const QImage& image = canvas->picture();
+    const QImage image = canvas->picture().copy();  // a copy: the canvas's own image changes below
     int total = 0;
     for (int y = 0; y < image.height(); ++y)
         total += inkInRow(image, y);
@@ -159,14 +159,20 @@ void TestCanvas::memoryPerPictureIsBounded()
     QVERIFY(perPicture <= 20 * 1024);
 }
 
+// CLS erases the picture and gives back what the record held.
 void TestCanvas::clsErases()
 {
     const QImage empty = canvas->picture().copy();
+    const std::size_t emptyBytes = canvas->bytesHeld();
     canvas->Line(0, 5, 10, 5);
     canvas->PSet(3, 3);
+    drawCurves(*canvas, 300);
     QVERIFY(canvas->picture() != empty);
+    QVERIFY(canvas->bytesHeld() > emptyBytes + 1000 * 1000);
     canvas->Cls();
     QCOMPARE(canvas->picture(), empty);
+    QVERIFY2(canvas->bytesHeld() <= emptyBytes + 256,
+             qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->bytesHeld()).arg(emptyBytes)));
 }
 
 // Only what a command drew is repainted, once the command is done; nothing

@@ -1,3 +1,4 @@
+#include "BitExact.h"
 #include "Canvas.h"
 #include "Form1.h"
 #include "UserActions.h"
@@ -133,8 +134,8 @@ void TestForm1::window()
     QCOMPARE(form->canvas()->geometry(), form->rect());
     QCOMPARE(form->plotState().intFW, std::int16_t{10});  // the load handler ran
     QCOMPARE(form->plotState().intFH, std::int16_t{1});
-    QCOMPARE(form->plotState().sngs, 0.0f);
-    QCOMPARE(form->plotState().sngh, 0.0f);
+    QCOMPARE_BITS(form->plotState().sngs, 0.0f);
+    QCOMPARE_BITS(form->plotState().sngh, 0.0f);
 }
 
 // Twips from the layout, divided by 15.
@@ -318,8 +319,8 @@ void TestForm1::typingChangesNothingOnScreen()
     type(form->Text2, u"８．５"_s);
     QTest::keyClick(form->Text2, Qt::Key_Backspace);
     QCOMPARE(shot(*form->canvas()), before);
-    QCOMPARE(form->plotState().sngs, 0x1.333334p-1f);
-    QCOMPARE(form->plotState().sngh, 0.0f);
+    QCOMPARE_BITS(form->plotState().sngs, 0x1.333334p-1f);
+    QCOMPARE_BITS(form->plotState().sngh, 0.0f);
 }
 
 void TestForm1::survivesHideAndShow()
@@ -492,8 +493,8 @@ void TestForm1::input()
 
     if (message.isEmpty()) {
         QVERIFY(seen.empty());
-        QCOMPARE(form->plotState().sngs, sngs);
-        QCOMPARE(form->plotState().sngh, sngh);
+        QCOMPARE_BITS(form->plotState().sngs, sngs);
+        QCOMPARE_BITS(form->plotState().sngh, sngh);
         QVERIFY(shot(*form->canvas()) != before);
         const double mu = double{sngh} + 5;
         if (mu > kLeft && mu < kRight)
@@ -504,8 +505,8 @@ void TestForm1::input()
         QCOMPARE(seen[0].title, u"正規分布グラフ"_s);
         QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(form->plotState().sngs, 2.0f);
-        QCOMPARE(form->plotState().sngh, -1.0f);
+        QCOMPARE_BITS(form->plotState().sngs, 2.0f);
+        QCOMPARE_BITS(form->plotState().sngh, -1.0f);
         QCOMPARE(shot(*form->canvas()), before);
 
         // Focus is back in the text to put right, all of it selected to be

@@ -1,3 +1,4 @@
+#include "BitExact.h"
 #include "NumberText.h"
 
 #include <QtTest>
@@ -61,8 +62,7 @@ void TestNumberText::accepts()
 
     const auto got = parseSingle(text);
     QVERIFY(got.has_value());
-    QVERIFY2(*got == value && std::signbit(*got) == std::signbit(value),
-             qPrintable(QString::asprintf("%a, expected %a", *got, value)));
+    QCOMPARE_BITS(*got, value);
 }
 
 void TestNumberText::refuses_data()
