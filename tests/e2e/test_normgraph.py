@@ -31,6 +31,8 @@ GRAF = (296, 28)
 CLS = (356, 28)
 END = (404, 28)
 PLOT_TOP = 50  # below the controls
+# How long to wait for what the screen must show: generous, for a loaded machine.
+WAIT = 30
 
 
 def column(x):
@@ -99,7 +101,7 @@ class Driver:
         return subprocess.run(["xdotool", *args], env=self.xserver.env, check=True,
                               capture_output=True, text=True).stdout
 
-    def find_window(self, name, timeout=10):
+    def find_window(self, name, timeout=WAIT):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
@@ -111,7 +113,7 @@ class Driver:
             time.sleep(0.05)
         self.fail("no window named %s" % name)
 
-    def window_gone(self, window, timeout=5):
+    def window_gone(self, window, timeout=WAIT):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
@@ -134,8 +136,7 @@ class Driver:
         if text:
             self.xdotool("type", "--delay", "30", "--", text)
 
-    def screen(self, settle=0.3):
-        time.sleep(settle)  # let the program paint what the last event asked for
+    def screen(self):
         width, height = self.geometry(self.window)[2:]
         # The window itself: under a window manager, its place on the screen
         # as xdotool reports it leaves out the frame.
@@ -146,30 +147,71 @@ class Driver:
         self.assertEqual(len(gray), width * height)
         return Screen(gray, width, height)
 
+    # --- waiting for what the screen must show --------------------------------
+
+    def wait_for(self, problem, timeout=WAIT):
+        """Takes screenshots until problem(screen) finds nothing wrong; returns
+        that screen. Fails with the last problem found after the timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            found = problem(screen)
+            if found is None:
+                return screen
+            if time.monotonic() > deadline:
+                self.fail(found)
+            time.sleep(0.05)
+
+    def assert_stays(self, problem, seconds=1.5):
+        """What must not happen: for a while, no screenshot shows a problem."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = problem(self.screen())
+            if found is not None:
+                self.fail(found)
+            time.sleep(0.05)
+
     # --- what the picture must show ------------------------------------------
 
-    def assert_nothing_drawn(self, screen):
-        self.assertFalse(any(v < 160 for v in screen.plot_area()), "something is drawn")
+    @staticmethod
+    def drawn_problem(screen):
+        return "something is drawn" if any(v < 160 for v in screen.plot_area()) else None
 
-    def assert_marker(self, screen, x):
+    @staticmethod
+    def marker_problem(screen, x):
         col = column(x)
-        self.assertLessEqual(abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col), 1,
-                             "marker not at x = %s" % x)
-        self.assertTrue(screen.ink(col, row(0.99)))
-        self.assertFalse(screen.ink(col, row(1.0) - 3), "marker taller than one unit")
+        if abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col) > 1:
+            return "marker not at x = %s" % x
+        if not screen.ink(col, row(0.99)):
+            return "marker not up to y = 1 at x = %s" % x
+        if screen.ink(col, row(1.0) - 3):
+            return "marker taller than one unit"
+        return None
 
-    def assert_picture(self, screen, mean, sd=0.6):
+    @classmethod
+    def picture_problem(cls, screen, mean, sd):
         axis = row(0)
         for x in (0.3, 9.7):
-            self.assertLessEqual(abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis), 1,
-                                 "axis not at y = 0")
-        self.assert_marker(screen, mean)
+            if abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis) > 1:
+                return "axis not at y = 0"
+        found = cls.marker_problem(screen, mean)
+        if found:
+            return found
         for x in (mean + 0.05, mean - 0.5, mean + 0.5):
             col = column(x)
             centre = LEFT + (col + 0.5) / WIDTH * (RIGHT - LEFT)
-            found = screen.darkest_row(col, PLOT_TOP, row(0.1))
-            self.assertLessEqual(abs(found - row(density(centre, mean, sd))), 2,
-                                 "curve not where the density puts it at x = %s" % x)
+            if abs(screen.darkest_row(col, PLOT_TOP, row(0.1)) - row(density(centre, mean, sd))) > 2:
+                return "curve (mean %s, sd %s) not where the density puts it at x = %s" % (mean, sd, x)
+        return None
+
+    def assert_nothing_drawn(self):
+        return self.wait_for(self.drawn_problem)
+
+    def assert_picture(self, mean, sd=0.6):
+        return self.wait_for(lambda s: self.picture_problem(s, mean, sd))
+
+    def assert_plot_stays(self, plot):
+        self.assert_stays(lambda s: None if s.plot_area() == plot else "the picture changed")
 
     def assert_ends(self, timeout):
         try:
@@ -203,56 +245,64 @@ class ProgramTest(Driver, unittest.TestCase):
 
         self.xdotool("windowfocus", "--sync", self.window)
         self.xdotool("key", "Tab", "Tab")  # Text1, Text2, then GRAF
-        before = box_pixels()
+        # The starting state, before anything is typed: text shown, and the
+        # focus away from the boxes (no cursor: two looks alike, apart).
+        previous = None
+        deadline = time.monotonic() + WAIT
+        while True:
+            before = box_pixels()
+            if before == previous and any(min(line) < 160 for line in before):
+                break
+            self.assertLess(time.monotonic(), deadline, "the boxes never settled")
+            previous = before
+            time.sleep(0.6)
         self.type_into(TEXT1, "0.6")
         self.type_into(TEXT2, "5")
         self.xdotool("key", "Tab")
-        self.assertEqual(box_pixels(), before)
+        self.assert_stays(lambda s: None if box_pixels() == before else "the boxes changed")
+        # The comparison can tell: another text shows.
         self.type_into(TEXT2, "6")
         self.xdotool("key", "Tab")
-        self.assertNotEqual(box_pixels(), before)  # the comparison can tell
+        self.wait_for(lambda s: "the boxes did not change" if box_pixels() == before else None)
 
     def test_opens_empty_at_its_size(self):
         self.assertEqual(self.geometry(self.window)[2:], (WIDTH, HEIGHT))
-        self.assert_nothing_drawn(self.screen())
+        self.assert_nothing_drawn()
 
     def test_smoke_graf_then_end(self):
         # The starting texts are 0.6 and 5: GRAF alone draws that curve.
         self.click(GRAF)
-        self.assert_picture(self.screen(), 5)
-        started = time.monotonic()
+        self.assert_picture(5)
         self.click(END)
-        self.assert_ends(1.0)
-        self.assertLess(time.monotonic() - started, 1.0)
+        self.assert_ends(WAIT)
 
     def test_mean_7_moves_the_marker(self):
         self.type_into(TEXT2, "7")
         self.click(GRAF)
-        screen = self.screen()
-        self.assert_picture(screen, 7)
+        screen = self.assert_picture(7)
         self.assertFalse(screen.ink(column(5), row(0.9)))
 
     def test_cls_clears(self):
         self.click(GRAF)
-        self.assert_picture(self.screen(), 5)
+        self.assert_picture(5)
         self.click(CLS)
-        self.assert_nothing_drawn(self.screen())
+        self.assert_nothing_drawn()
 
     def test_empty_box_brings_up_the_message(self):
         self.click(GRAF)
-        before = self.screen().plot_area()
+        before = self.assert_picture(5).plot_area()  # a picture that could change
         self.type_into(TEXT1, "")
         self.click(GRAF)
         self.close_message()
-        self.assertEqual(self.screen().plot_area(), before, "the picture changed")
+        self.assert_plot_stays(before)
 
     def test_return_and_enter_press_the_focused_button(self):
         self.xdotool("windowfocus", "--sync", self.window)
         self.click(TEXT2)
         self.xdotool("key", "Tab", "Return")  # GRAF
-        self.assert_picture(self.screen(), 5)
+        self.assert_picture(5)
         self.xdotool("key", "Tab", "KP_Enter")  # CLS
-        self.assert_nothing_drawn(self.screen())
+        self.assert_nothing_drawn()
 
     def test_window_icon(self):
         from Xlib import X, display
@@ -278,15 +328,16 @@ class ProgramTest(Driver, unittest.TestCase):
 
     def test_full_width_digits_draw_the_same_picture(self):
         self.click(GRAF)
-        ascii = self.screen().plot_area()
+        ascii = self.assert_picture(5).plot_area()
         self.click(CLS)
+        self.assert_nothing_drawn()
         self.type_into(TEXT1, "０．６")
         self.click(GRAF)
-        self.assertEqual(self.screen().plot_area(), ascii)
+        self.wait_for(lambda s: None if s.plot_area() == ascii else "not the same picture as for 0.6")
 
     def test_closing_the_window_ends_the_program(self):
         from Xlib import X, display, protocol
-        self.assert_nothing_drawn(self.screen())  # as a person would, see it first
+        self.assert_nothing_drawn()  # as a person would, see it first
         connection = display.Display(self.xserver.env["DISPLAY"])
         try:
             window = connection.create_resource_object("window", int(self.window))
@@ -298,7 +349,7 @@ class ProgramTest(Driver, unittest.TestCase):
             connection.sync()  # a round trip: the server has sent it on before we hang up
         finally:
             connection.close()
-        self.assert_ends(5.0)
+        self.assert_ends(WAIT)
 
 
 class WindowManagerTest(Driver, unittest.TestCase):
@@ -315,7 +366,7 @@ class WindowManagerTest(Driver, unittest.TestCase):
             self.xdotool("type", "--delay", "30", "--", fixed)
             values[text] = float(fixed)
             self.click(GRAF)
-            self.assert_picture(self.screen(), values[TEXT2], values[TEXT1])
+            self.assert_picture(values[TEXT2], values[TEXT1])
             self.click(CLS)
 
 

@@ -6,6 +6,8 @@
 #include "Canvas.h"
 #include "DrawGraph.h"
 #include "Form1.h"
+#include "Narrow.h"
+#include "NumberText.h"
 #include "UserActions.h"
 
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 
 #include <bit>
+#include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +26,26 @@ namespace {
 struct Graf {
     float sngs, sngh;
 };
+
+// What GRAF must make of the two texts, worked out from them by the rules,
+// not read back from the window: the values to draw, or the message.
+struct Expected {
+    std::optional<Graf> graf;
+    QString message;
+};
+
+Expected expectedFor(const QString& deviation, const QString& mean)
+{
+    if (deviation.isEmpty() || mean.isEmpty())
+        return {std::nullopt, QStringLiteral("偏差値・平均値を入力してください")};
+    const auto sd = parseSingle(deviation);
+    const auto mu = parseSingle(mean);
+    if (!sd || !mu)
+        return {std::nullopt, QStringLiteral("偏差値・平均値には数値を入力してください")};
+    if (!(*sd > 0))
+        return {std::nullopt, QStringLiteral("標準偏差値には正の数値を入力してください")};
+    return {Graf{*sd, narrowToFloat(double{*mu} - 5)}, QString()};
+}
 
 class RandomUser {
 public:
@@ -120,16 +143,24 @@ void TestRandomInput::randomEvents()
         }
         case 2:
         case 3: {  // GRAF
+            const Expected expected = expectedFor(form.Text1->text(), form.Text2->text());
             const auto seen =
                 clickClosingMessages(form.Command1, user.pick(2) ? Qt::Key_Return : Qt::Key_Escape);
             clicked = true;
             ++grafs;
             messages += int(seen.size());
             drew = seen.empty();
-            if (drew)
-                accepted.push_back({form.plotState().sngs, form.plotState().sngh});
-            else
+            QCOMPARE(drew, expected.graf.has_value());
+            if (drew) {
+                accepted.push_back(*expected.graf);
+                QVERIFY(std::bit_cast<std::uint32_t>(form.plotState().sngs) ==
+                            std::bit_cast<std::uint32_t>(expected.graf->sngs) &&
+                        std::bit_cast<std::uint32_t>(form.plotState().sngh) ==
+                            std::bit_cast<std::uint32_t>(expected.graf->sngh));
+            } else {
                 QVERIFY2(seen.size() == 1, "more than one message for one GRAF");
+                QCOMPARE(seen[0].text, expected.message);
+            }
             break;
         }
         case 4:  // CLS
