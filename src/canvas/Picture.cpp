@@ -32,7 +32,8 @@ void Picture::Cls()
 void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
 {
     if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
-        raster_ = rasterise(snapshot(), logical, ratio, ink, paper);
+        raster_ = Raster(logical, ratio, ink, paper);
+        raster_.add(record_, record_.strokes());
         rasterised_ = record_.lastSerial();
     } else if (ink != ink_ || paper != paper_) {
         raster_.setColours(ink, paper);
