@@ -151,13 +151,14 @@ void BM_Resize(benchmark::State& state)
 {
     resizeLoop(state, false);
 }
-BENCHMARK(BM_Resize)->ArgsProduct({{1, 100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+// A few iterations: each waits, untimed, for the crisp picture of the last.
+BENCHMARK(BM_Resize)->ArgsProduct({{1, 100, 1000}, {0, 1}})->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeUntilCrisp(benchmark::State& state)
 {
     resizeLoop(state, true);
 }
-BENCHMARK(BM_ResizeUntilCrisp)->ArgsProduct({{1, 1000}, {1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeUntilCrisp)->ArgsProduct({{1, 1000}, {1}})->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryHeld(benchmark::State& state)
 {

@@ -55,16 +55,22 @@ QImage alpha8(QSize pixels)
 
 Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper) : logical_(logical), ratio_(ratio)
 {
-    const QSize pixels = (QSizeF(logical) * ratio).toSize();
+    // Only the coloured image at first: the ink images come with the first
+    // stroke, so an empty picture, a new window or a resize costs one fill.
+    image_ = QImage((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
+    setColours(ink, paper);
+}
+
+void Raster::makeInkImages()
+{
+    const QSize pixels = image_.size();
     coverage_ = alpha8(pixels);
     // Premultiplied ARGB is what the painter draws fastest on; only its alpha is used.
     scratch_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     scratch_.fill(0);
-    scratch_.setDevicePixelRatio(ratio);  // the painter draws in logical pixels
-    image_ = QImage(pixels, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio);
+    scratch_.setDevicePixelRatio(ratio_);  // the painter draws in logical pixels
     spans_.reset(pixels.width(), pixels.height());
-    setColours(ink, paper);
 }
 
 void Raster::Spans::reset(int width, int height)
@@ -102,9 +108,15 @@ void Raster::setColours(QColor ink, QColor paper)
     for (int c = 0; c < 256; ++c)
         colours_[c] =
             qRgb(mix(qRed(a), qRed(b), c), mix(qGreen(a), qGreen(b), c), mix(qBlue(a), qBlue(b), c));
+    if (coverage_.isNull()) {
+        image_.fill(colours_[0]);
+        return;
+    }
+    auto* const outBits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype outStride = image_.bytesPerLine() / 4;
     for (int y = 0; y < image_.height(); ++y) {
         const uchar* cov = coverage_.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        QRgb* out = outBits + y * outStride;
         for (int x = 0; x < image_.width(); ++x)
             out[x] = colours_[cov[x]];
     }
@@ -114,6 +126,8 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
 {
     if (image_.isNull() || strokes.empty())
         return {};
+    if (coverage_.isNull())
+        makeInkImages();
 
     QPainter painter(&scratch_);
     painter.setRenderHint(QPainter::Antialiasing);

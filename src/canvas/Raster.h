@@ -29,7 +29,7 @@ public:
 
     // The coloured picture, at device resolution.
     const QImage& image() const { return image_; }
-    // Ink per device pixel, 0 to 255.
+    // Ink per device pixel, 0 to 255; null until something is drawn.
     const QImage& coverage() const { return coverage_; }
 
     // Adds the strokes' ink; returns the device pixels that changed.
@@ -65,6 +65,7 @@ private:
         int width_ = 0, top_ = 0, bottom_ = -1;
     };
 
+    void makeInkImages();
     QRect merge();
 
     QSize logical_;
