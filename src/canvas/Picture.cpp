@@ -24,8 +24,7 @@ void Picture::Cls()
 {
     record_.clear();
     ++clears_;
-    if (!raster_.isNull())
-        raster_ = Raster(raster_.logicalSize(), raster_.ratio(), ink_, paper_);
+    raster_.clear();
     rasterised_ = record_.lastSerial();
 }
 

@@ -62,6 +62,13 @@ Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper) : logical_(
     setColours(ink, paper);
 }
 
+void Raster::clear()
+{
+    if (!coverage_.isNull())
+        coverage_.fill(0);
+    image_.fill(colours_[0]);
+}
+
 void Raster::makeInkImages()
 {
     const QSize pixels = image_.size();

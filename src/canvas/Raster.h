@@ -34,6 +34,8 @@ public:
 
     // Adds the strokes' ink; returns the device pixels that changed.
     QRect add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes);
+    // Erases all ink, keeping the images for what is drawn next.
+    void clear();
     // Colours the picture afresh, for a new palette.
     void setColours(QColor ink, QColor paper);
     QColor ink() const { return ink_; }
