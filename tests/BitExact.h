@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 inline bool sameBits(float a, float b)
 {
@@ -26,8 +27,17 @@ inline bool sameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// Hexadecimal floating point, which shows every bit (Qt's own formatting
+// has no %a).
+inline QString hexFloat(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", v);
+    return QString::fromLatin1(text);
+}
+
 #define QCOMPARE_BITS(actual, expected)                                                                      \
-    QVERIFY2(sameBits((actual), (expected)),                                                                 \
-             qPrintable(QStringLiteral("%1 is %2, expected %3")                                              \
-                            .arg(QStringLiteral(#actual), QString::asprintf("%a", double(actual)),           \
-                                 QString::asprintf("%a", double(expected)))))
+    QVERIFY2(                                                                                                \
+        sameBits((actual), (expected)),                                                                      \
+        qPrintable(QStringLiteral("%1 is %2, expected %3")                                                   \
+                       .arg(QStringLiteral(#actual), hexFloat(double(actual)), hexFloat(double(expected)))))

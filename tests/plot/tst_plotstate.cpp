@@ -56,7 +56,7 @@ void TestPlotState::initScaleSetsWorld()
     // Computed from 10 and 1 in double, so exactly the nearest doubles.
     QCOMPARE_BITS(scale.x1, -1.0);
     QCOMPARE_BITS(scale.y1, 1.4);
-    QCOMPARE_BITS(scale.x2, 11.000000000000002);  // 10 * 1.1 in double
+    QCOMPARE_BITS(scale.x2, 11.0);  // 10 * 1.1 in double rounds to 11 exactly
     QCOMPARE_BITS(scale.y2, -0.1);
 }
 

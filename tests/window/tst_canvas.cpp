@@ -162,6 +162,10 @@ void TestCanvas::memoryPerPictureIsBounded()
 // CLS erases the picture and gives back what the record held.
 void TestCanvas::clsErases()
 {
+    // Empty after something was drawn: the images are made, the record empty.
+    canvas->PSet(1, 1);
+    canvas->picture();
+    canvas->Cls();
     const QImage empty = canvas->picture().copy();
     const std::size_t emptyBytes = canvas->bytesHeld();
     canvas->Line(0, 5, 10, 5);
