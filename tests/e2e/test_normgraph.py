@@ -134,7 +134,11 @@ class Driver:
         self.click(box)
         self.xdotool("key", "ctrl+a", "BackSpace")
         if text:
-            self.xdotool("type", "--delay", "30", "--", text)
+            # xdotool types a character the keyboard lacks by remapping a spare
+            # key for it; on a loaded machine the program may read the key
+            # before the new mapping unless given time.
+            delay = "30" if text.isascii() else "250"
+            self.xdotool("type", "--delay", delay, "--", text)
 
     def screen(self):
         width, height = self.geometry(self.window)[2:]
