@@ -1,5 +1,8 @@
 #include "Picture.h"
 
+#include <future>
+#include <span>
+
 void Picture::Scale(double x1, double y1, double x2, double y2)
 {
     record_.setWorld({x1, y1, x2, y2});
@@ -55,8 +58,19 @@ Picture::Snapshot Picture::snapshot() const
 
 Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper)
 {
+    // Ink is kept as a maximum, so two halves of the record rasterised apart
+    // and united give the same pixels as one pass: the second half goes to
+    // another core.
+    const std::span<const PictureRecord::Stroke> strokes = snapshot.record->strokes();
+    const std::size_t half = strokes.size() / 2;
+    auto second = std::async(std::launch::async, [&] {
+        Raster raster(logical, ratio, ink, paper);
+        raster.add(*snapshot.record, strokes.subspan(half));
+        return raster;
+    });
     Raster raster(logical, ratio, ink, paper);
-    raster.add(*snapshot.record, snapshot.record->strokes());
+    raster.add(*snapshot.record, strokes.first(half));
+    raster.unite(second.get());
     return raster;
 }
 

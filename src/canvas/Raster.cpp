@@ -62,6 +62,27 @@ Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper) : logical_(
     setColours(ink, paper);
 }
 
+void Raster::unite(const Raster& other)
+{
+    if (other.coverage_.isNull() || other.image_.size() != image_.size())
+        return;
+    if (coverage_.isNull())
+        makeInkImages();
+    auto* const outBits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype outStride = image_.bytesPerLine() / 4;
+    for (int y = 0; y < image_.height(); ++y) {
+        uchar* cov = coverage_.scanLine(y);
+        const uchar* more = other.coverage_.constScanLine(y);
+        QRgb* out = outBits + y * outStride;
+        for (int x = 0; x < image_.width(); ++x) {
+            if (more[x] > cov[x]) {
+                cov[x] = more[x];
+                out[x] = colours_[cov[x]];
+            }
+        }
+    }
+}
+
 void Raster::clear()
 {
     if (!coverage_.isNull())

@@ -34,6 +34,8 @@ public:
 
     // Adds the strokes' ink; returns the device pixels that changed.
     QRect add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes);
+    // Adds another raster's ink, of the same size: the union of both pictures.
+    void unite(const Raster& other);
     // Erases all ink, keeping the images for what is drawn next.
     void clear();
     // Colours the picture afresh, for a new palette.

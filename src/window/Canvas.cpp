@@ -82,7 +82,8 @@ bool Canvas::current() const
 void Canvas::renderForSize()
 {
     if (picture_.points() <= kPointsRasterisedAtOnce || picture_.raster().isNull()) {
-        job_.waitForFinished();
+        // A background job still running needs no wait: it is for a picture
+        // since cleared, which takeJob refuses, or it gives the same pixels.
         picture_.render(size(), devicePixelRatioF(), ink(), paper());
         return;
     }
@@ -93,15 +94,24 @@ void Canvas::renderForSize()
         QtConcurrent::run(&Picture::rasterise, jobFrom_, size(), devicePixelRatioF(), ink(), paper()));
 }
 
-void Canvas::jobDone()
+// Takes the background rasterising's picture once it is done, if it still
+// fits the size, the ratio and what was cleared since.
+void Canvas::takeJob()
 {
+    if (!jobFrom_.record || !job_.isFinished())
+        return;
     Raster raster = job_.result();
     if (raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF() &&
         picture_.adopt(std::move(raster), jobFrom_)) {
-        picture_.render(size(), devicePixelRatioF(), ink(),
-                        paper());  // the palette may have changed meanwhile
+        // The palette may have changed meanwhile.
+        picture_.render(size(), devicePixelRatioF(), ink(), paper());
     }
     jobFrom_ = {};
+}
+
+void Canvas::jobDone()
+{
+    takeJob();
     update();  // if still not current, the paint event starts again
 }
 
@@ -109,7 +119,9 @@ const QImage& Canvas::picture()
 {
     if (!current()) {
         job_.waitForFinished();
-        picture_.render(size(), devicePixelRatioF(), ink(), paper());
+        takeJob();
+        if (!current())
+            picture_.render(size(), devicePixelRatioF(), ink(), paper());
     }
     dirty_ |= picture_.update();
     return picture_.image();

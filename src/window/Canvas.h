@@ -47,6 +47,7 @@ private:
     void flush();
     bool current() const;
     void renderForSize();
+    void takeJob();
     void jobDone();
     QColor ink() const { return palette().color(foregroundRole()); }
     QColor paper() const { return palette().color(backgroundRole()); }
