@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -21,28 +20,6 @@ constexpr double kClipMargin = 2;
 // How far, in device pixels, a polyline may move when points that add nothing
 // visible are dropped from it.
 constexpr double kSimplifyTolerance = 0.1;
-
-// The smallest box around some points.
-struct Bounds {
-    double x0 = std::numeric_limits<double>::infinity(), y0 = x0;
-    double x1 = -x0, y1 = -x0;
-
-    bool empty() const { return x0 > x1; }
-    void add(const QPointF& p)
-    {
-        x0 = std::min(x0, p.x());
-        y0 = std::min(y0, p.y());
-        x1 = std::max(x1, p.x());
-        y1 = std::max(y1, p.y());
-    }
-    void add(const QRect& r)
-    {
-        if (!r.isEmpty()) {
-            add(QPointF(r.topLeft()));
-            add(QPointF(r.bottomRight()));
-        }
-    }
-};
 
 QImage alpha8(QSize pixels)
 {
@@ -203,7 +180,7 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
         }
     };
 
-    Bounds changed;  // device pixels
+    QRect changed;  // device pixels
     for (const PictureRecord::Stroke& stroke : strokes) {
         const WorldWindow& world = record.world(stroke);
         if (&world != current) {
@@ -219,11 +196,9 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
         if (!mapping)
             continue;
         clipper->clip(record.points(stroke), draw);
-        changed.add(merge());
+        changed |= merge();
     }
-    if (changed.empty())
-        return {};
-    return QRect(QPoint(int(changed.x0), int(changed.y0)), QPoint(int(changed.x1), int(changed.y1)));
+    return changed;
 }
 
 // Takes the stroke in the scratch image into the picture, keeping the larger

@@ -78,13 +78,19 @@ bool Canvas::current() const
     return !raster.isNull() && raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF();
 }
 
+// The whole picture at the current size, ratio and palette, on this thread.
+void Canvas::renderNow()
+{
+    picture_.render(size(), devicePixelRatioF(), ink(), paper());
+}
+
 // At the new size or ratio: at once when that is cheap, else in the background.
 void Canvas::renderForSize()
 {
     if (picture_.points() <= kPointsRasterisedAtOnce || picture_.raster().isNull()) {
         // A background job still running needs no wait: it is for a picture
         // since cleared, which takeJob refuses, or it gives the same pixels.
-        picture_.render(size(), devicePixelRatioF(), ink(), paper());
+        renderNow();
         return;
     }
     if (job_.isRunning())
@@ -104,7 +110,7 @@ void Canvas::takeJob()
     if (raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF() &&
         picture_.adopt(std::move(raster), jobFrom_)) {
         // The palette may have changed meanwhile.
-        picture_.render(size(), devicePixelRatioF(), ink(), paper());
+        renderNow();
     }
     jobFrom_ = {};
 }
@@ -121,7 +127,7 @@ const QImage& Canvas::picture()
         job_.waitForFinished();
         takeJob();
         if (!current())
-            picture_.render(size(), devicePixelRatioF(), ink(), paper());
+            renderNow();
     }
     dirty_ |= picture_.update();
     return picture_.image();

@@ -46,6 +46,7 @@ private:
     void drawn();
     void flush();
     bool current() const;
+    void renderNow();
     void renderForSize();
     void takeJob();
     void jobDone();

@@ -18,11 +18,11 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(e.x(), e.y());
 }
 
-// Brute force: how far the farthest original point lies from the result.
-double worstDistance(const Points& original, std::span<const QPointF> kept)
+// Brute force: how far the farthest input point lies from the result.
+double worstDistance(const Points& input, std::span<const QPointF> kept)
 {
     double worst = 0;
-    for (const QPointF& p : original) {
+    for (const QPointF& p : input) {
         double best = INFINITY;
         for (std::size_t i = 0; i + 1 < kept.size(); ++i)
             best = std::min(best, distanceToSegment(p, kept[i], kept[i + 1]));
