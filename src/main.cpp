@@ -1,3 +1,4 @@
+#include "Accessibility.h"
 #include "Form1.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char* argv[])
     // The desktop entry's name, for desktops that match windows to entries.
     QGuiApplication::setDesktopFileName(QStringLiteral(NORMGRAPH_APP_ID));
     QApplication::setWindowIcon(programIcon());
+    installAccessibility();
 
     Form1 form;
     form.show();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-void DrawGraph(const PlotState& state, DrawingSurface& surface)
+float DrawGraph(const PlotState& state, DrawingSurface& surface)
 {
     constexpr std::int16_t n = 1000;
     const double half = state.intFW / 2.0;
@@ -37,4 +37,5 @@ void DrawGraph(const PlotState& state, DrawingSurface& surface)
     }
     const float marker = narrowToFloat(xpeak.value_or(0));
     surface.Line(marker, 0, marker, state.intFH);
+    return narrowToFloat(ymax);
 }

@@ -10,4 +10,7 @@ class DrawingSurface;
 // Any state is drawn without undefined behaviour: a peak beyond float's range
 // reaches the surface as infinity, and a zero or non-finite standard
 // deviation gives NaN points, which the surface skips.
-void DrawGraph(const PlotState& state, DrawingSurface& surface);
+//
+// Returns the height of the highest point drawn, as drawn (infinity when it
+// is beyond float's range), or 0 when no point rose above the axis.
+float DrawGraph(const PlotState& state, DrawingSurface& surface);

@@ -6,8 +6,8 @@
 #include "NumberText.h"
 #include "PlotState.h"
 
-std::optional<Refusal> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
-                            DrawingSurface& surface)
+std::variant<Curve, Refusal> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
+                                  DrawingSurface& surface)
 {
     using enum Refusal::Text;
     if (deviationText.isEmpty() || meanText.isEmpty())
@@ -25,8 +25,7 @@ std::optional<Refusal> Graf(const QString& deviationText, const QString& meanTex
 
     state.sngs = *deviation;
     state.sngh = narrowToFloat(static_cast<double>(*mean) - 5);
-    DrawGraph(state, surface);
-    return std::nullopt;
+    return Curve{*deviation, *mean, DrawGraph(state, surface)};
 }
 
 void Clear(PlotState& state, DrawingSurface& surface)

@@ -58,6 +58,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->setAccessibleName(QStringLiteral("標準偏差値"));
     Text2->setAccessibleName(QStringLiteral("平均値"));
     Text2->setAccessibleDescription(Label3->text());
+    canvas_->setAccessibleName(QStringLiteral("グラフ"));
+    describePicture();
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
@@ -96,18 +98,23 @@ void Form1::Text2_Change()
 
 void Form1::Command1_Click()
 {
-    if (const auto refusal = Graf(Text1->text(), Text2->text(), state_, *canvas_)) {
+    const auto drawn = Graf(Text1->text(), Text2->text(), state_, *canvas_);
+    if (const auto* refusal = std::get_if<Refusal>(&drawn)) {
         showMessage(refusal->message);
         // Straight back to the text to put right, ready to be typed over.
         QLineEdit* text = refusal->text == Refusal::Text::Deviation ? Text1 : Text2;
         text->setFocus(Qt::OtherFocusReason);
         text->selectAll();
+    } else if (description_.add(std::get<Curve>(drawn))) {
+        describePicture();
     }
 }
 
 void Form1::Command2_Click()
 {
     Clear(state_, *canvas_);
+    description_.clear();
+    describePicture();
 }
 
 void Form1::Command3_Click()
@@ -118,6 +125,12 @@ void Form1::Command3_Click()
 void Form1::InitScale()
 {
     ::InitScale(state_, *canvas_);
+}
+
+// Setting the description tells a running screen reader that it changed.
+void Form1::describePicture()
+{
+    canvas_->setAccessibleDescription(description_.text());
 }
 
 void Form1::showMessage(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureDescription.h"
 #include "PlotState.h"
 
 #include <QWidget>
@@ -40,7 +41,9 @@ private:
 
     void InitScale();
     void showMessage(const QString& text);
+    void describePicture();
 
     PlotState state_;
+    PictureDescription description_;
     Canvas* canvas_;
 };

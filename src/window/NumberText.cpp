@@ -143,3 +143,15 @@ std::optional<float> parseSingle(QStringView text)
         return std::nullopt;
     return nearestFloat(ascii);
 }
+
+QString singleText(float value)
+{
+    // Nine significant digits tell any two floats apart; most need far fewer.
+    constexpr int enough = 9;
+    for (int digits = 1; digits < enough; ++digits) {
+        QString text = QString::number(value, 'g', digits);
+        if (parseSingle(text) == value)
+            return text;
+    }
+    return QString::number(value, 'g', enough);
+}

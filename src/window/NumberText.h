@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -14,3 +15,7 @@
 // its value cannot be held in a float (beyond its range, or so small that it
 // would round to zero).
 std::optional<float> parseSingle(QStringView text);
+
+// The shortest text parseSingle reads back as exactly this finite value, in
+// plain ASCII ("0.6", "-1", "1e-39").
+QString singleText(float value);

@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <variant>
 
 namespace {
 
@@ -74,19 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     Picture picture;
     picture.render(QSize(507, 329), 1, Qt::black, Qt::white);
     PlotState state;
-    InitScale(state, picture);                      // as the window's load does
-    FUZZ_CHECK(!Graf("0.6", "3", state, picture));  // a picture to keep
+    InitScale(state, picture);                                                    // as the window's load does
+    FUZZ_CHECK(std::holds_alternative<Curve>(Graf("0.6", "3", state, picture)));  // a picture to keep
     picture.update();
     const QImage before = picture.image().copy();
     const PlotState was = state;
 
     UnitBudget budget;
     CountingSurface counting(picture);
-    const auto refusal = Graf(deviation, mean, state, counting);
+    const auto drawn = Graf(deviation, mean, state, counting);
     picture.update();
     const QImage& after = picture.image();
 
-    if (refusal) {
+    if (std::holds_alternative<Refusal>(drawn)) {
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);
         FUZZ_CHECK(sameBits(state.sngs, was.sngs) && sameBits(state.sngh, was.sngh));
         FUZZ_CHECK(after == before);
@@ -95,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(std::isfinite(state.sngs) && state.sngs > 0);
     FUZZ_CHECK(std::isfinite(state.sngh));
     FUZZ_CHECK(sameBits(state.sngs, *parseSingle(deviation)));
+    const Curve& curve = std::get<Curve>(drawn);
+    FUZZ_CHECK(sameBits(curve.deviation, state.sngs) && sameBits(curve.mean, *parseSingle(mean)));
+    FUZZ_CHECK(curve.peak >= 0);  // never NaN: a positive deviation
     FUZZ_CHECK(counting.lines == 2 && counting.points == 1 && counting.penLines == 1001);
     FUZZ_CHECK(counting.order == (1 * 3 + 2) * 3 + 1);  // axis, origin, marker
     FUZZ_CHECK(state.intFW == 10 && state.intFH == 1);

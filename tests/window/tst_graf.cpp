@@ -5,9 +5,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 using Op = RecordingSurface::Op;
@@ -60,30 +62,32 @@ void TestGraf::everyCall_data()
     QTest::addColumn<Point>("middle");
     QTest::addColumn<Point>("last");
     QTest::addColumn<quint64>("hash");
+    QTest::addColumn<float>("meanValue");
 
     QTest::newRow("0.6, 5") << "0.6"
                             << "5" << 0x1.333334p-1f << 0.0f << 0x1.4p+2f << Point{0.0f, 0x1.3f0d14p-51f}
                             << Point{0x1.4p+2f, 0x1.546e44p-1f} << Point{0x1.4p+3f, 0x1.3f0d14p-51f}
-                            << Q_UINT64_C(0xeed0b200e9bc50af);
+                            << Q_UINT64_C(0xeed0b200e9bc50af) << 5.0f;
     QTest::newRow("2, 7.5") << "2"
                             << "7.5" << 0x1p+1f << 0x1.4p+1f << 0x1.ep+2f << Point{0x1.4p+1f, 0x1.1f2f06p-7f}
                             << Point{0x1.ep+2f, 0x1.988454p-3f} << Point{0x1.9p+3f, 0x1.1f2f06p-7f}
-                            << Q_UINT64_C(0xd2bc7e583ce7ca33);
+                            << Q_UINT64_C(0xd2bc7e583ce7ca33) << 7.5f;
     QTest::newRow("0.3, -1") << u"０．３"_s << u"－１"_s << 0x1.333334p-2f << -0x1.8p+2f << -0x1p+0f
                              << Point{-0x1.8p+2f, 0.0f} << Point{-0x1p+0f, 0x1.546e44p+0f}
-                             << Point{0x1p+2f, 0.0f} << Q_UINT64_C(0x9a66c8b09535d32f);
+                             << Point{0x1p+2f, 0.0f} << Q_UINT64_C(0x9a66c8b09535d32f) << -1.0f;
     QTest::newRow("1e-3, 5") << "1e-3"
                              << "5" << 0x1.0624dep-10f << 0.0f << 0x1.4p+2f << Point{0.0f, 0.0f}
                              << Point{0x1.4p+2f, 0x1.8ef138p+8f} << Point{0x1.4p+3f, 0.0f}
-                             << Q_UINT64_C(0x703f5556701a89f5);
+                             << Q_UINT64_C(0x703f5556701a89f5) << 5.0f;
     QTest::newRow("1e-39, 5") << "1e-39"
                               << "5" << 0x1.5c73p-130f << 0.0f << 0x1.4p+2f << Point{0.0f, 0.0f}
                               << Point{0x1.4p+2f, kInf} << Point{0x1.4p+3f, 0.0f}
-                              << Q_UINT64_C(0xf348afa178bdaf51);
+                              << Q_UINT64_C(0xf348afa178bdaf51) << 5.0f;
     QTest::newRow("25, 1000") << "25"
                               << "1000" << 0x1.9p+4f << 0x1.f18p+9f << 0x1.f4p+9f
                               << Point{0x1.f18p+9f, 0x1.004614p-6f} << Point{0x1.f4p+9f, 0x1.057368p-6f}
-                              << Point{0x1.f68p+9f, 0x1.004614p-6f} << Q_UINT64_C(0x430c341adc8a2ce9);
+                              << Point{0x1.f68p+9f, 0x1.004614p-6f} << Q_UINT64_C(0x430c341adc8a2ce9)
+                              << 1000.0f;
 }
 
 void TestGraf::everyCall()
@@ -97,12 +101,14 @@ void TestGraf::everyCall()
     QFETCH(Point, middle);
     QFETCH(Point, last);
     QFETCH(quint64, hash);
+    QFETCH(float, meanValue);
 
     PlotState state;
     RecordingSurface surface;
     InitScale(state, surface);
     surface.calls.clear();
-    QVERIFY(!Graf(deviation, mean, state, surface));
+    const auto drawn = Graf(deviation, mean, state, surface);
+    QVERIFY(std::holds_alternative<Curve>(drawn));
     QCOMPARE_BITS(state.sngs, sngs);
     QCOMPARE_BITS(state.sngh, sngh);
 
@@ -129,6 +135,14 @@ void TestGraf::everyCall()
     QCOMPARE_BITS(float(curve[1000].x1), last.x);
     QCOMPARE_BITS(float(curve[1000].y1), last.y);
     QCOMPARE(hashOf(curve), hash);
+
+    // What GRAF tells of the curve: the numbers read, and its highest point.
+    const Curve& told = std::get<Curve>(drawn);
+    QCOMPARE_BITS(told.deviation, sngs);
+    QCOMPARE_BITS(told.mean, meanValue);
+    const auto highest = std::max_element(
+        curve.begin(), curve.end(), [](const auto& a, const auto& b) { return float(a.y1) < float(b.y1); });
+    QCOMPARE_BITS(told.peak, float(highest->y1));
 
     // The marker, one unit tall at the peak.
     QCOMPARE(calls[1003].op, Op::Line);

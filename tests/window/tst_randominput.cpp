@@ -23,14 +23,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Graf {
+struct Drawn {
     float sngs, sngh;
 };
 
 // What GRAF must make of the two texts, worked out from them by the rules,
 // not read back from the window: the values to draw, or the message.
 struct Expected {
-    std::optional<Graf> graf;
+    std::optional<Drawn> graf;
     QString message;
 };
 
@@ -44,7 +44,7 @@ Expected expectedFor(const QString& deviation, const QString& mean)
         return {std::nullopt, QStringLiteral("偏差値・平均値には数値を入力してください")};
     if (!(*sd > 0))
         return {std::nullopt, QStringLiteral("標準偏差値には正の数値を入力してください")};
-    return {Graf{*sd, narrowToFloat(double{*mu} - 5)}, QString()};
+    return {Drawn{*sd, narrowToFloat(double{*mu} - 5)}, QString()};
 }
 
 class RandomUser {
@@ -120,7 +120,7 @@ void TestRandomInput::randomEvents()
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    std::vector<Graf> accepted;  // since the last CLS
+    std::vector<Drawn> accepted;  // since the last CLS
 
     int messages = 0;
 
@@ -196,7 +196,7 @@ void TestRandomInput::randomEvents()
             replay.resize(form.canvas()->size());
             PlotState state;
             InitScale(state, replay);
-            for (const Graf& g : accepted) {
+            for (const Drawn& g : accepted) {
                 state.sngs = g.sngs;
                 state.sngh = g.sngh;
                 DrawGraph(state, replay);
