@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Canvas.h"
+#include "CanvasAccessible.h"
 #include "Form1.h"
 #include "LabelAccessible.h"
 
@@ -14,7 +15,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     if (auto* form = qobject_cast<Form1*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* canvas = qobject_cast<Canvas*>(object))
-        return new QAccessibleWidget(canvas, QAccessible::Graphic);
+        return new CanvasAccessible(canvas);
     if (auto* label = qobject_cast<QLabel*>(object))
         return new LabelAccessible(label);
     return nullptr;

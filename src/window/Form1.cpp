@@ -127,10 +127,9 @@ void Form1::InitScale()
     ::InitScale(state_, *canvas_);
 }
 
-// Setting the description tells a running screen reader that it changed.
 void Form1::describePicture()
 {
-    canvas_->setAccessibleDescription(description_.text());
+    canvas_->setDescription(description_.text());
 }
 
 void Form1::showMessage(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -146,12 +147,14 @@ std::optional<float> parseSingle(QStringView text)
 
 QString singleText(float value)
 {
-    // Nine significant digits tell any two floats apart; most need far fewer.
-    constexpr int enough = 9;
-    for (int digits = 1; digits < enough; ++digits) {
-        QString text = QString::number(value, 'g', digits);
-        if (parseSingle(text) == value)
-            return text;
-    }
-    return QString::number(value, 'g', enough);
+    // The fewest significant digits that read back as the value; nine always do.
+    int digits = 1;
+    while (digits < 9 && parseSingle(QString::number(value, 'g', digits)) != value)
+        ++digits;
+    // Plain decimals where they stay short, as a person writes them ("1000",
+    // "0.001"); scientific notation beyond.
+    const int exponent = QString::number(value, 'e', digits - 1).section(u'e', 1).toInt();
+    if (exponent >= -5 && exponent < 16)
+        return QString::number(value, 'f', std::max(0, digits - 1 - exponent));
+    return QString::number(value, 'e', digits - 1);
 }

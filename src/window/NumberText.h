@@ -16,6 +16,7 @@
 // would round to zero).
 std::optional<float> parseSingle(QStringView text);
 
-// The shortest text parseSingle reads back as exactly this finite value, in
-// plain ASCII ("0.6", "-1", "1e-39").
+// The shortest text parseSingle reads back as exactly this finite value (a
+// negative zero is written as zero), in plain ASCII: decimals for everyday sizes ("0.6", "-1", "1000"),
+// scientific notation for the very small and the very large ("1e-39").
 QString singleText(float value);

@@ -9,8 +9,10 @@
 
 bool PictureDescription::add(const Curve& curve)
 {
+    // A mean of -0 draws and reads as 0.
+    const float mean = curve.mean == 0 ? 0.0f : curve.mean;
     const auto key = std::uint64_t{std::bit_cast<std::uint32_t>(curve.deviation)} << 32 |
-                     std::bit_cast<std::uint32_t>(curve.mean);
+                     std::bit_cast<std::uint32_t>(mean);
     if (!drawn_.insert(key).second)
         return false;
     if (told_.size() < kCurvesTold)

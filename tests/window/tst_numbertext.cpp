@@ -3,8 +3,11 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +19,9 @@ private slots:
     void accepts();
     void refuses_data();
     void refuses();
+    void writes_data();
+    void writes();
+    void writesWhatReadsBack();
 };
 
 // Expected floats worked out independently (Python's struct.pack('f')).
@@ -110,4 +116,51 @@ void TestNumberText::refuses()
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
+// The shortest texts, worked out independently (numpy's float32 repr, the
+// shortest decimal that rounds back to the float).
+void TestNumberText::writes_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0.6") << 0x1.333334p-1f << "0.6";
+    QTest::newRow("integer") << 5.0f << "5";
+    QTest::newRow("negative") << -1.0f << "-1";
+    QTest::newRow("negative zero, as zero") << -0.0f << "0";
+    QTest::newRow("one decimal") << 7.5f << "7.5";
+    QTest::newRow("thousand, not 1e+03") << 1000.0f << "1000";
+    QTest::newRow("thousandth") << 0x1.0624dep-10f << "0.001";
+    QTest::newRow("all of 2^24") << 16777216.0f << "16777216";
+    QTest::newRow("seven digits") << 0x1.e240b4p+16f << "123456.7";
+    QTest::newRow("next float after 0.1") << 0x1.99999cp-4f << "0.10000001";
+    QTest::newRow("1e10 in full") << 0x1.2a05f2p+33f << "10000000000";
+    QTest::newRow("1e16, scientific") << 0x1.1c3794p+53f << "1e+16";
+    QTest::newRow("subnormal") << 0x1.5c73p-130f << "1e-39";
+    QTest::newRow("smallest subnormal") << 0x1p-149f << "1e-45";
+    QTest::newRow("largest float") << std::numeric_limits<float>::max() << "3.4028235e+38";
+}
+
+void TestNumberText::writes()
+{
+    QFETCH(float, value);
+    QFETCH(QString, text);
+
+    QCOMPARE(singleText(value), text);
+}
+
+// Every text written reads back as the same bits, across the whole range.
+void TestNumberText::writesWhatReadsBack()
+{
+    std::mt19937 random(20261213);
+    for (int i = 0; i < 100000; ++i) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value) || value == 0)
+            continue;
+        const QString text = singleText(value);
+        const auto back = parseSingle(text);
+        QVERIFY2(back.has_value(), qPrintable(text));
+        QCOMPARE_BITS(*back, value);
+    }
+}
+
 #include "tst_numbertext.moc"

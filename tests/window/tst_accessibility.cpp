@@ -1,0 +1,229 @@
+#include "Accessibility.h"
+#include "Canvas.h"
+#include "Form1.h"
+#include "UserActions.h"
+
+#include <QtTest>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The window as assistive technology sees it, through the toolkit's
+// accessibility interfaces, which its platform bridges (AT-SPI and others)
+// pass on to screen readers.
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roles_data();
+    void roles();
+    void labelsAreText_data();
+    void labelsAreText();
+    void descriptionFollowsCommands();
+
+private:
+    QAccessibleInterface* face(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+    QString describedNow() { return face(form->canvas())->text(QAccessible::Description); }
+    void type(QLineEdit* box, const QString& text);
+
+    std::unique_ptr<Form1> form;
+    // The description changes told, as a screen reader would hear of them.
+    static inline int descriptionChanges = 0;
+    static inline const QObject* watched = nullptr;
+    // Whether this toolkit lets the test hear them: some versions tell
+    // nothing without a platform bridge, which the offscreen platform lacks.
+    // The end-to-end test through AT-SPI hears them on every version.
+    bool told = false;
+};
+
+// The changes told so far, where the toolkit lets the test hear them.
+#define QCOMPARE_TOLD(count)                                                                                 \
+    do {                                                                                                     \
+        if (told)                                                                                            \
+            QCOMPARE(descriptionChanges, (count));                                                           \
+    } while (false)
+
+void TestAccessibility::initTestCase()
+{
+    installAccessibility();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::DescriptionChanged && event->object() == watched)
+            ++descriptionChanges;
+    });
+    QWidget probe;
+    watched = &probe;
+    QAccessibleEvent event(&probe, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+    told = descriptionChanges == 1;
+    if (!told)
+        qInfo(
+            "this toolkit tells no accessibility events here: the announcements are left to the AT-SPI test");
+}
+
+void TestAccessibility::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    watched = form->canvas();
+    descriptionChanges = 0;
+}
+
+void TestAccessibility::cleanup()
+{
+    watched = nullptr;
+    form.reset();
+}
+
+void TestAccessibility::type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, text);
+}
+
+void TestAccessibility::roles_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("window") << "" << QAccessible::Window << "Form1"
+                            << "";
+    QTest::newRow("drawing") << "canvas" << QAccessible::Graphic << u"グラフ"_s << u"なし"_s;
+    QTest::newRow("deviation label") << "Label1" << QAccessible::StaticText << u"標準偏差値＝"_s << "";
+    QTest::newRow("mean label") << "Label2" << QAccessible::StaticText << u"平均値＝"_s << "";
+    QTest::newRow("range label") << "Label3" << QAccessible::StaticText << u"１～９"_s << "";
+    QTest::newRow("deviation") << "Text1" << QAccessible::EditableText << u"標準偏差値"_s << "";
+    QTest::newRow("mean") << "Text2" << QAccessible::EditableText << u"平均値"_s << u"１～９"_s;
+    QTest::newRow("GRAF") << "Command1" << QAccessible::Button << u"ＧＲＡＦ"_s << "";
+    QTest::newRow("CLS") << "Command2" << QAccessible::Button << u"ＣＬＳ"_s << "";
+    QTest::newRow("END") << "Command3" << QAccessible::Button << u"ＥＮＤ"_s << "";
+}
+
+void TestAccessibility::roles()
+{
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QObject* target = object.isEmpty() ? form.get() : form->findChild<QObject*>(object);
+    QVERIFY(target);
+    QAccessibleInterface* iface = face(target);
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    // Everything is reachable from the window, as a screen reader walks it.
+    if (target != form.get())
+        QCOMPARE(iface->parent()->object(), form.get());
+}
+
+void TestAccessibility::labelsAreText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("labels");  // the box it names, if any
+
+    QTest::newRow("deviation") << "Label1" << u"標準偏差値＝"_s << "Text1";
+    QTest::newRow("mean") << "Label2" << u"平均値＝"_s << "Text2";
+    QTest::newRow("range") << "Label3" << u"１～９"_s << "";
+}
+
+void TestAccessibility::labelsAreText()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(QString, labels);
+
+    auto* widget = form->findChild<QLabel*>(label);
+    QAccessibleInterface* iface = face(widget);
+    QAccessibleTextInterface* textFace = iface->textInterface();
+    QVERIFY(textFace);
+    QCOMPARE(textFace->characterCount(), text.size());
+    QCOMPARE(textFace->text(0, textFace->characterCount()), text);
+    QCOMPARE(textFace->text(1, 3), text.mid(1, 2));
+    QCOMPARE(textFace->selectionCount(), 0);
+
+    // Each character on the screen where the label draws it, left to right
+    // with no gaps, and found again at its own centre.
+    const QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    int right = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QRect character = textFace->characterRect(i);
+        // (where a narrow label clips its last character, that one runs past it)
+        QVERIFY2(shown.contains(character.topLeft()) && shown.contains(character.bottomLeft()),
+                 qPrintable(u"character %1"_s.arg(i)));
+        QVERIFY(character.width() > 0);
+        if (i > 0)
+            QCOMPARE(character.left(), right + 1);
+        right = character.right();
+        QCOMPARE(textFace->offsetAtPoint(character.center()), i);
+    }
+    QVERIFY(!textFace->characterRect(int(text.size())).isValid());
+    QCOMPARE(textFace->offsetAtPoint(shown.topLeft() - QPoint(1, 1)), -1);
+
+    const auto named = iface->relations(QAccessible::Labelled);
+    if (labels.isEmpty()) {
+        QVERIFY(named.isEmpty());
+    } else {
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.first().first->object()->objectName(), labels);
+    }
+}
+
+// Peaks worked out here: 1 / (sd sqrt(2 pi)) is 0.664904 for 0.6, 0.199471 for 2.
+void TestAccessibility::descriptionFollowsCommands()
+{
+    const QString first = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。"_s;
+    const QString second = u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"_s;
+    QCOMPARE(describedNow(), u"なし"_s);
+
+    QVERIFY(clickClosingMessages(form->Command1).empty());
+    QCOMPARE(describedNow(), first);
+    QCOMPARE_TOLD(1);
+
+    // The same picture again: nothing new to tell.
+    QVERIFY(clickClosingMessages(form->Command1).empty());
+    QCOMPARE(describedNow(), first);
+    QCOMPARE_TOLD(1);
+
+    type(form->Text1, u"２"_s);
+    type(form->Text2, u"7.5"_s);
+    QVERIFY(clickClosingMessages(form->Command1).empty());
+    QCOMPARE(describedNow(), first + second);
+    QCOMPARE_TOLD(2);
+
+    // A refused GRAF draws nothing and tells nothing.
+    type(form->Text2, u"abc"_s);
+    QCOMPARE(clickClosingMessages(form->Command1).size(), std::size_t{1});
+    QCOMPARE(describedNow(), first + second);
+    QCOMPARE_TOLD(2);
+
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QCOMPARE(describedNow(), u"なし"_s);
+    QCOMPARE_TOLD(3);
+
+    // After CLS the first picture is new again.
+    type(form->Text1, u"0.6"_s);
+    type(form->Text2, u"5"_s);
+    QVERIFY(clickClosingMessages(form->Command1).empty());
+    QCOMPARE(describedNow(), first);
+    QCOMPARE_TOLD(4);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
