@@ -9,7 +9,6 @@ through python-xlib, with the WM_DELETE_WINDOW message a window manager sends.
 
 Usage: test_normgraph.py PROGRAM [unittest arguments]
 """
-import math
 import os
 import subprocess
 import sys
@@ -19,55 +18,19 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from xvfb import XServer  # noqa: E402
 
+import picture  # noqa: E402
+from picture import HEIGHT, WIDTH, column, row  # noqa: E402
+
 PROGRAM = None  # set from the command line
 
-# The world window the program shows, and the client area it fills.
-LEFT, TOP, RIGHT, BOTTOM = -1.0, 1.4, 11.0, -0.1
-WIDTH, HEIGHT = 507, 329
 # Buttons and boxes, at the centres of their designed places (logical pixels).
 TEXT1 = (108, 25)
 TEXT2 = (220, 25)
 GRAF = (296, 28)
 CLS = (356, 28)
 END = (404, 28)
-PLOT_TOP = 50  # below the controls
 # How long to wait for what the screen must show: generous, for a loaded machine.
 WAIT = 30
-
-
-def column(x):
-    return math.floor((x - LEFT) / (RIGHT - LEFT) * WIDTH)
-
-
-def row(y):
-    return math.floor((TOP - y) / (TOP - BOTTOM) * HEIGHT)
-
-
-def density(x, mean, sd):
-    z = (x - mean) / sd
-    return math.exp(-z * z / 2) / (sd * math.sqrt(2 * math.pi))
-
-
-class Screen:
-    """A grey-scale screenshot of one window."""
-
-    def __init__(self, data, width, height):
-        self.data, self.width, self.height = data, width, height
-
-    def gray(self, x, y):
-        return self.data[y * self.width + x]
-
-    def ink(self, x, y):
-        return self.gray(x, y) < 160
-
-    def darkest_row(self, x, top, bottom):
-        return min(range(top, bottom + 1), key=lambda y: self.gray(x, y))
-
-    def darkest_column(self, y, left, right):
-        return min(range(left, right + 1), key=lambda x: self.gray(x, y))
-
-    def plot_area(self):
-        return self.data[PLOT_TOP * self.width:]
 
 
 class Driver:
@@ -149,7 +112,7 @@ class Driver:
         gray = subprocess.run(["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
                               input=shot, check=True, capture_output=True).stdout
         self.assertEqual(len(gray), width * height)
-        return Screen(gray, width, height)
+        return picture.Screen(gray, width, height)
 
     # --- waiting for what the screen must show --------------------------------
 
@@ -177,36 +140,9 @@ class Driver:
 
     # --- what the picture must show ------------------------------------------
 
-    @staticmethod
-    def drawn_problem(screen):
-        return "something is drawn" if any(v < 160 for v in screen.plot_area()) else None
-
-    @staticmethod
-    def marker_problem(screen, x):
-        col = column(x)
-        if abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col) > 1:
-            return "marker not at x = %s" % x
-        if not screen.ink(col, row(0.99)):
-            return "marker not up to y = 1 at x = %s" % x
-        if screen.ink(col, row(1.0) - 3):
-            return "marker taller than one unit"
-        return None
-
-    @classmethod
-    def picture_problem(cls, screen, mean, sd):
-        axis = row(0)
-        for x in (0.3, 9.7):
-            if abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis) > 1:
-                return "axis not at y = 0"
-        found = cls.marker_problem(screen, mean)
-        if found:
-            return found
-        for x in (mean + 0.05, mean - 0.5, mean + 0.5):
-            col = column(x)
-            centre = LEFT + (col + 0.5) / WIDTH * (RIGHT - LEFT)
-            if abs(screen.darkest_row(col, PLOT_TOP, row(0.1)) - row(density(centre, mean, sd))) > 2:
-                return "curve (mean %s, sd %s) not where the density puts it at x = %s" % (mean, sd, x)
-        return None
+    drawn_problem = staticmethod(picture.drawn_problem)
+    marker_problem = staticmethod(picture.marker_problem)
+    picture_problem = staticmethod(picture.picture_problem)
 
     def assert_nothing_drawn(self):
         return self.wait_for(self.drawn_problem)

@@ -1,0 +1,78 @@
+"""What the program's picture must show, read from a screenshot of its client
+area: shared by the end-to-end tests, whatever drives the program and
+whatever window system shows it.
+"""
+import math
+
+# The world window the program shows, and the client area it fills.
+LEFT, TOP, RIGHT, BOTTOM = -1.0, 1.4, 11.0, -0.1
+WIDTH, HEIGHT = 507, 329
+PLOT_TOP = 50  # below the controls
+
+
+def column(x):
+    return math.floor((x - LEFT) / (RIGHT - LEFT) * WIDTH)
+
+
+def row(y):
+    return math.floor((TOP - y) / (TOP - BOTTOM) * HEIGHT)
+
+
+def density(x, mean, sd):
+    z = (x - mean) / sd
+    return math.exp(-z * z / 2) / (sd * math.sqrt(2 * math.pi))
+
+
+class Screen:
+    """A grey-scale screenshot of one window."""
+
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def gray(self, x, y):
+        return self.data[y * self.width + x]
+
+    def ink(self, x, y):
+        return self.gray(x, y) < 160
+
+    def darkest_row(self, x, top, bottom):
+        return min(range(top, bottom + 1), key=lambda y: self.gray(x, y))
+
+    def darkest_column(self, y, left, right):
+        return min(range(left, right + 1), key=lambda x: self.gray(x, y))
+
+    def plot_area(self):
+        return self.data[PLOT_TOP * self.width:]
+
+
+# What is wrong with a screenshot, or None when nothing is.
+
+def drawn_problem(screen):
+    return "something is drawn" if any(v < 160 for v in screen.plot_area()) else None
+
+
+def marker_problem(screen, x):
+    col = column(x)
+    if abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col) > 1:
+        return "marker not at x = %s" % x
+    if not screen.ink(col, row(0.99)):
+        return "marker not up to y = 1 at x = %s" % x
+    if screen.ink(col, row(1.0) - 3):
+        return "marker taller than one unit"
+    return None
+
+
+def picture_problem(screen, mean, sd):
+    axis = row(0)
+    for x in (0.3, 9.7):
+        if abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis) > 1:
+            return "axis not at y = 0"
+    found = marker_problem(screen, mean)
+    if found:
+        return found
+    for x in (mean + 0.05, mean - 0.5, mean + 0.5):
+        col = column(x)
+        centre = LEFT + (col + 0.5) / WIDTH * (RIGHT - LEFT)
+        if abs(screen.darkest_row(col, PLOT_TOP, row(0.1)) - row(density(centre, mean, sd))) > 2:
+            return "curve (mean %s, sd %s) not where the density puts it at x = %s" % (mean, sd, x)
+    return None
