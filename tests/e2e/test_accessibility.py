@@ -304,4 +304,5 @@ if __name__ == "__main__":
     from gi.repository import GLib
     DESKTOP = {"x": XDesktop, "wayland": WaylandDesktop}[sys.argv[1]]
     PROGRAM = os.path.abspath(sys.argv[2])
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    # warnings=False keeps the filter above: pyatspi calls what it deprecates.
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2, warnings=False)
