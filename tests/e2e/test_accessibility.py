@@ -215,22 +215,30 @@ class AccessibilityTest(unittest.TestCase):
     # --- the tests ---------------------------------------------------------------
 
     def tree(self):
-        return [(node.getRoleName(), node.name, node.description, text_of(node), actions_of(node))
+        # Roles compared as roles: their names differ between AT-SPI versions.
+        return [(node.getRole(), node.name, node.description, text_of(node), actions_of(node))
                 for node in descendants(self.frame)]
+
+    def print_tree(self, when):
+        print("  %s:" % when)
+        for node in descendants(self.frame):
+            text = text_of(node)
+            print("    %s %r, description %r%s" % (node.getRoleName(), node.name, node.description,
+                                                 "" if text is None else ", text %r" % text))
 
     def test_the_tree_as_a_screen_reader_reads_it(self):
         press = ["Press", "SetFocus"]
         expected = [
-            ("frame", "Form1", "", None, []),
-            ("image", "グラフ", "なし", None, []),
-            ("label", "標準偏差値＝", "", "標準偏差値＝", []),
-            ("text", "標準偏差値", "", "0.6", ["SetFocus"]),
-            ("label", "平均値＝", "", "平均値＝", []),
-            ("label", "１～９", "", "１～９", []),
-            ("text", "平均値", "１～９", "5", ["SetFocus"]),
-            ("push button", "ＧＲＡＦ", "", None, press),
-            ("push button", "ＣＬＳ", "", None, press),
-            ("push button", "ＥＮＤ", "", None, press),
+            (pyatspi.ROLE_FRAME, "Form1", "", None, []),
+            (pyatspi.ROLE_IMAGE, "グラフ", "なし", None, []),
+            (pyatspi.ROLE_LABEL, "標準偏差値＝", "", "標準偏差値＝", []),
+            (pyatspi.ROLE_TEXT, "標準偏差値", "", "0.6", ["SetFocus"]),
+            (pyatspi.ROLE_LABEL, "平均値＝", "", "平均値＝", []),
+            (pyatspi.ROLE_LABEL, "１～９", "", "１～９", []),
+            (pyatspi.ROLE_TEXT, "平均値", "１～９", "5", ["SetFocus"]),
+            (pyatspi.ROLE_PUSH_BUTTON, "ＧＲＡＦ", "", None, press),
+            (pyatspi.ROLE_PUSH_BUTTON, "ＣＬＳ", "", None, press),
+            (pyatspi.ROLE_PUSH_BUTTON, "ＥＮＤ", "", None, press),
         ]
         self.assertEqual(self.tree(), expected)
         # The labels name their boxes, both ways.
@@ -239,13 +247,14 @@ class AccessibilityTest(unittest.TestCase):
                         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
                         for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
             self.assertEqual(labelled, [label])
-        print("\n  before GRAF:", *("%s %r %r" % row[:3] for row in self.tree()), sep="\n    ")
+        print()
+        self.print_tree("before GRAF")
 
         self.press("ＧＲＡＦ")
         self.described("標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。")
-        expected[1] = ("image", "グラフ", "標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。", None, [])
+        expected[1] = (pyatspi.ROLE_IMAGE, "グラフ", "標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。", None, [])
         self.assertEqual(self.tree(), expected)
-        print("  after GRAF:", *("%s %r %r" % row[:3] for row in self.tree()), sep="\n    ")
+        self.print_tree("after GRAF")
 
     def test_graf_cls_and_end_through_actions(self):
         self.press("ＧＲＡＦ")
