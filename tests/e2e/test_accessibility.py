@@ -274,7 +274,7 @@ class AccessibilityTest(unittest.TestCase):
         self.screen_shows(lambda s: picture.picture_problem(s, 3, 1))
 
         self.press("ＥＮＤ")
-        self.assertEqual(self.program.wait(WAIT), 0)
+        self.assertEqual(self.program.wait(WAIT), 0, self.program.stderr.read().decode(errors="replace"))
 
     def test_messages_are_read_and_closed(self):
         self.type_into("標準偏差値", "")
