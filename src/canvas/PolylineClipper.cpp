@@ -34,6 +34,21 @@ void PolylineClipper::clip(std::span<const float> xy, const Sink& sink)
         return;
     }
 
+    // Most polylines lie wholly inside: then they go on whole, uncut.
+    run_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = xy[2 * i], y = xy[2 * i + 1];
+        if (!(x >= box_.left() && x <= box_.right() && y >= box_.top() && y <= box_.bottom())) {
+            run_.clear();
+            break;
+        }
+        run_.emplace_back(x, y);
+    }
+    if (!run_.empty()) {
+        flush(sink);
+        return;
+    }
+
     std::optional<QPointF> previous = count > 0 ? pointAt(xy, 0) : std::nullopt;
     for (std::size_t i = 1; i < count; ++i) {
         const std::optional<QPointF> current = pointAt(xy, i);

@@ -2,6 +2,7 @@
 
 #include "PolylineClipper.h"
 #include "PolylineSimplifier.h"
+#include "VectorState.h"
 #include "WorldMapping.h"
 
 #include <QPainter>
@@ -20,6 +21,15 @@ constexpr double kClipMargin = 2;
 // How far, in device pixels, a polyline may move when points that add nothing
 // visible are dropped from it.
 constexpr double kSimplifyTolerance = 0.1;
+
+// Whether four pixels of the scratch image hold no ink at all.
+bool blank4(const QRgb* pixels)
+{
+    std::uint64_t a, b;
+    std::memcpy(&a, pixels, sizeof a);
+    std::memcpy(&b, pixels + 2, sizeof b);
+    return (a | b) == 0;
+}
 
 QImage alpha8(QSize pixels)
 {
@@ -173,6 +183,7 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
                 touch(run[0], run[1]);
             }
         } else {
+            clearUpperVectorState();  // after the painter's last stroke
             const auto kept = simplifier->simplify(run);
             painter.drawPolyline(kept.data(), static_cast<int>(kept.size()));
             for (std::size_t i = 1; i < kept.size(); ++i)
@@ -196,6 +207,7 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
         if (!mapping)
             continue;
         clipper->clip(record.points(stroke), draw);
+        clearUpperVectorState();
         changed |= merge();
     }
     return changed;
@@ -218,6 +230,11 @@ QRect Raster::merge()
         uchar* cov = covBits + y * covStride;
         QRgb* out = outBits + y * outStride;
         for (int x = from; x <= to; ++x) {
+            // Most of a row's span is blank: four pixels at a time over that.
+            while (x + 3 <= to && blank4(ink + x))
+                x += 4;
+            if (x > to)
+                break;
             if (ink[x] == 0)
                 continue;
             const int a = qAlpha(ink[x]);
