@@ -40,28 +40,45 @@ QImage alpha8(QSize pixels)
 
 }  // namespace
 
-Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper) : logical_(logical), ratio_(ratio)
+// No image at first: the images come with the first stroke (or the first
+// look at the picture), so an empty picture, a new window or a resize costs
+// nothing but the colours.
+Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper)
+    : logical_(logical), ratio_(ratio), pixels_((QSizeF(logical) * ratio).toSize())
 {
-    // Only the coloured image at first: the ink images come with the first
-    // stroke, so an empty picture, a new window or a resize costs one fill.
-    image_ = QImage((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio);
     setColours(ink, paper);
+}
+
+const QImage& Raster::image() const
+{
+    if (image_.isNull() && !pixels_.isEmpty()) {
+        image_ = QImage(pixels_, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio_);
+        image_.fill(colours_[0]);  // blank: nothing drawn yet
+    }
+    return image_;
+}
+
+QImage& Raster::coloured()
+{
+    image();
+    return image_;
 }
 
 void Raster::unite(const Raster& other)
 {
-    if (other.coverage_.isNull() || other.image_.size() != image_.size())
+    if (other.coverage_.isNull() || other.pixels_ != pixels_)
         return;
     if (coverage_.isNull())
         makeInkImages();
-    auto* const outBits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype outStride = image_.bytesPerLine() / 4;
-    for (int y = 0; y < image_.height(); ++y) {
+    QImage& image = coloured();
+    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype outStride = image.bytesPerLine() / 4;
+    for (int y = 0; y < pixels_.height(); ++y) {
         uchar* cov = coverage_.scanLine(y);
         const uchar* more = other.coverage_.constScanLine(y);
         QRgb* out = outBits + y * outStride;
-        for (int x = 0; x < image_.width(); ++x) {
+        for (int x = 0; x < pixels_.width(); ++x) {
             if (more[x] > cov[x]) {
                 cov[x] = more[x];
                 out[x] = colours_[cov[x]];
@@ -74,12 +91,13 @@ void Raster::clear()
 {
     if (!coverage_.isNull())
         coverage_.fill(0);
-    image_.fill(colours_[0]);
+    if (!image_.isNull())
+        image_.fill(colours_[0]);
 }
 
 void Raster::makeInkImages()
 {
-    const QSize pixels = image_.size();
+    const QSize pixels = pixels_;
     coverage_ = alpha8(pixels);
     // Premultiplied ARGB is what the painter draws fastest on; only its alpha is used.
     scratch_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -124,22 +142,24 @@ void Raster::setColours(QColor ink, QColor paper)
         colours_[c] =
             qRgb(mix(qRed(a), qRed(b), c), mix(qGreen(a), qGreen(b), c), mix(qBlue(a), qBlue(b), c));
     if (coverage_.isNull()) {
-        image_.fill(colours_[0]);
+        if (!image_.isNull())
+            image_.fill(colours_[0]);
         return;
     }
-    auto* const outBits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype outStride = image_.bytesPerLine() / 4;
-    for (int y = 0; y < image_.height(); ++y) {
+    QImage& image = coloured();
+    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype outStride = image.bytesPerLine() / 4;
+    for (int y = 0; y < pixels_.height(); ++y) {
         const uchar* cov = coverage_.constScanLine(y);
         QRgb* out = outBits + y * outStride;
-        for (int x = 0; x < image_.width(); ++x)
+        for (int x = 0; x < pixels_.width(); ++x)
             out[x] = colours_[cov[x]];
     }
 }
 
 QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes)
 {
-    if (image_.isNull() || strokes.empty())
+    if (isNull() || strokes.empty())
         return {};
     if (coverage_.isNull())
         makeInkImages();
@@ -222,9 +242,10 @@ QRect Raster::merge()
     // Row by row through the raw bits: scanLine() would check for sharing on every call.
     auto* const inkBits = reinterpret_cast<QRgb*>(scratch_.bits());
     uchar* const covBits = coverage_.bits();
-    auto* const outBits = reinterpret_cast<QRgb*>(image_.bits());
+    QImage& image = coloured();
+    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype inkStride = scratch_.bytesPerLine() / 4, covStride = coverage_.bytesPerLine(),
-                    outStride = image_.bytesPerLine() / 4;
+                    outStride = image.bytesPerLine() / 4;
     spans_.take([&](int y, int from, int to) {
         QRgb* ink = inkBits + y * inkStride;
         uchar* cov = covBits + y * covStride;

@@ -25,10 +25,13 @@ public:
 
     QSize logicalSize() const { return logical_; }
     qreal ratio() const { return ratio_; }
-    bool isNull() const { return image_.isNull(); }
+    bool isNull() const { return pixels_.isEmpty(); }
+    // Whether no ink was ever added: then the picture is all paper, and
+    // needs no image to be shown.
+    bool blank() const { return coverage_.isNull(); }
 
-    // The coloured picture, at device resolution.
-    const QImage& image() const { return image_; }
+    // The coloured picture, at device resolution; made when first asked for.
+    const QImage& image() const;
     // Ink per device pixel, 0 to 255; null until something is drawn.
     const QImage& coverage() const { return coverage_; }
 
@@ -70,13 +73,15 @@ private:
     };
 
     void makeInkImages();
+    QImage& coloured();
     QRect merge();
 
     QSize logical_;
     qreal ratio_ = 1;
-    QImage coverage_;  // Alpha8
-    QImage scratch_;   // one stroke at a time; all clear between strokes
-    QImage image_;     // RGB32
+    QSize pixels_;
+    QImage coverage_;       // Alpha8
+    QImage scratch_;        // one stroke at a time; all clear between strokes
+    mutable QImage image_;  // RGB32; null until needed
     Spans spans_;
     std::array<QRgb, 256> colours_{};  // by ink
     QColor ink_, paper_;

@@ -151,12 +151,16 @@ void Canvas::paintEvent(QPaintEvent*)
     if (!current())
         renderForSize();
     QPainter painter(this);
-    if (current()) {
+    const bool crisp = current();
+    if (crisp)
         dirty_ |= picture_.update();
-        painter.drawImage(0, 0, picture_.image());  // the system clip limits it to what was exposed
-    } else {
+    // The system clip limits each to what was exposed.
+    if (picture_.raster().blank())
+        painter.fillRect(rect(), paper());  // nothing drawn yet: no image needed
+    else if (crisp)
+        painter.drawImage(0, 0, picture_.image());
+    else
         painter.drawImage(rect(), picture_.image());  // stretched, until the crisp one is ready
-    }
 }
 
 void Canvas::changeEvent(QEvent* event)
