@@ -65,6 +65,7 @@ private slots:
     void drawingRepaintsWhatItTouched();
     void resizeRasterisesInTheBackground();
     void paletteChangeRecolours();
+    void blankCanvasPaintsPaper();
 
 private:
     std::unique_ptr<Canvas> canvas;
@@ -245,6 +246,30 @@ void TestCanvas::paletteChangeRecolours()
     QVERIFY(shown != light);
     QCOMPARE(shown.pixel(5, 5), QColor(20, 22, 30).rgb());
     QCOMPARE(shown.pixel(50, 50), QColor(230, 230, 220).rgb());
+}
+
+// Nothing drawn: no image is held, and the canvas shows its paper, in the
+// palette's colour; the first stroke brings the image.
+void TestCanvas::blankCanvasPaintsPaper()
+{
+    QPalette dark = canvas->palette();
+    dark.setColor(QPalette::Window, QColor(20, 22, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 220));
+    canvas->setPalette(dark);
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    const std::size_t image = 100 * 100 * 4;  // one coloured image of the canvas
+    QVERIFY2(canvas->bytesHeld() < image / 100, qPrintable(QString::number(canvas->bytesHeld())));
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(shown.pixel(x, y), QColor(20, 22, 30).rgb());
+
+    canvas->Line(0, 5, 10, 5);
+    QApplication::processEvents();
+    QVERIFY(canvas->bytesHeld() >= image);
+    QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(50, 50),
+             QColor(230, 230, 220).rgb());
 }
 
 QTEST_MAIN(TestCanvas)
