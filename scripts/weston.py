@@ -17,6 +17,8 @@ import subprocess
 import tempfile
 import time
 
+import processes
+
 CONFIG = """\
 [core]
 idle-time=0
@@ -82,13 +84,7 @@ class WestonServer:
             shutil.rmtree(shots, ignore_errors=True)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        processes.stop(self.process)
         self.log.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
 

@@ -15,6 +15,8 @@ import subprocess
 import tempfile
 import time
 
+import processes
+
 
 class XServer:
     def __init__(self, window_manager=False):
@@ -61,13 +63,7 @@ class XServer:
         if self.window_manager and self.window_manager.poll() is None:
             self.window_manager.terminate()
             self.window_manager.wait()
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        processes.stop(self.process)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def __enter__(self):
