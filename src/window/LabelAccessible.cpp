@@ -98,7 +98,7 @@ QRect LabelAccessible::textRect() const
         l->indent() >= 0 ? l->indent() : (l->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2 : 0);
     if (indent > 0)
         area.adjust(indent, 0, 0, 0);
-    const QSize size(metrics.horizontalAdvance(label()->text()), metrics.height());
+    const QSize size(metrics.horizontalAdvance(l->text()), metrics.height());
     return QStyle::alignedRect(l->layoutDirection(),
                                QStyle::visualAlignment(l->layoutDirection(), l->alignment()), size, area);
 }

@@ -39,7 +39,7 @@ def gray(png, trim):
     """A PNG as 8-bit grey levels, cut to what is not background if asked."""
     cut = ["-trim", "+repage"] if trim else []
     size = subprocess.run(["convert", "png:-", *cut, "-format", "%w %h", "info:"], input=png,
-                          check=True, capture_output=True, text=False).stdout.split()
+                          check=True, capture_output=True).stdout.split()
     data = subprocess.run(["convert", "png:-", *cut, "-colorspace", "Gray", "-depth", "8", "gray:-"],
                           input=png, check=True, capture_output=True).stdout
     return picture.Screen(data, int(size[0]), int(size[1]))
