@@ -145,7 +145,7 @@ class AccessibilityTest(unittest.TestCase):
                 self.fail("the program ended, waiting for %s: %s"
                           % (what, self.program.stderr.read().decode(errors="replace")))
             if time.monotonic() > deadline:
-                self.fail("no %s after %s s" % (what, timeout))
+                self.fail("waited %s s in vain for %s" % (timeout, what))
             time.sleep(0.05)
 
     def find_app(self):
@@ -197,7 +197,7 @@ class AccessibilityTest(unittest.TestCase):
             last[0] = problem(screen)
             return last[0] is None
         try:
-            self.until(fine, "picture as expected")
+            self.until(fine, "the picture expected")
         except AssertionError as failed:
             raise AssertionError("%s: %s" % (failed, last[0])) from None
 
@@ -209,7 +209,7 @@ class AccessibilityTest(unittest.TestCase):
         texts = [text_of(node) for node in descendants(alert)
                  if node.getRole() == pyatspi.ROLE_LABEL and text_of(node)]
         self.press("OK", within=alert)
-        self.until(lambda: self.top_level(pyatspi.ROLE_ALERT) is None, "the message closed")
+        self.until(lambda: self.top_level(pyatspi.ROLE_ALERT) is None, "the message to close")
         return texts
 
     # --- the tests ---------------------------------------------------------------
