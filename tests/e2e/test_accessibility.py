@@ -110,8 +110,8 @@ class AccessibilityTest(unittest.TestCase):
         cls.desktop.stop()
 
     def setUp(self):
-        self.descriptions = []  # description changes, as announced
-        self.listener = lambda event: self.descriptions.append(event.source.description)
+        self.descriptions = []  # this program's description changes, as announced
+        self.listener = self.heard
         pyatspi.Registry.registerEventListener(self.listener, "object:property-change:accessible-description")
         self.addCleanup(pyatspi.Registry.deregisterEventListener, self.listener,
                         "object:property-change:accessible-description")
@@ -120,6 +120,13 @@ class AccessibilityTest(unittest.TestCase):
         self.addCleanup(self.stop_program)
         self.app = self.until(self.find_app, "the program on the accessibility bus")
         self.frame = self.until(lambda: self.top_level(pyatspi.ROLE_FRAME), "its window")
+
+    def heard(self, event):
+        try:  # an earlier test's program may still be heard from
+            if event.source.get_process_id() == self.program.pid:
+                self.descriptions.append(event.source.description)
+        except GLib.Error:
+            pass
 
     def stop_program(self):
         if self.program.poll() is None:
