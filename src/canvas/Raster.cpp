@@ -97,13 +97,12 @@ void Raster::clear()
 
 void Raster::makeInkImages()
 {
-    const QSize pixels = pixels_;
-    coverage_ = alpha8(pixels);
+    coverage_ = alpha8(pixels_);
     // Premultiplied ARGB is what the painter draws fastest on; only its alpha is used.
-    scratch_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    scratch_ = QImage(pixels_, QImage::Format_ARGB32_Premultiplied);
     scratch_.fill(0);
     scratch_.setDevicePixelRatio(ratio_);  // the painter draws in logical pixels
-    spans_.reset(pixels.width(), pixels.height());
+    spans_.reset(pixels_.width(), pixels_.height());
 }
 
 void Raster::Spans::reset(int width, int height)
