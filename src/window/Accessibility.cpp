@@ -1,7 +1,6 @@
 #include "Accessibility.h"
 
 #include "Canvas.h"
-#include "CanvasAccessible.h"
 #include "Form1.h"
 #include "LabelAccessible.h"
 
@@ -15,7 +14,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     if (auto* form = qobject_cast<Form1*>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* canvas = qobject_cast<Canvas*>(object))
-        return new CanvasAccessible(canvas);
+        return new QAccessibleWidget(canvas, QAccessible::Graphic);
     if (auto* label = qobject_cast<QLabel*>(object))
         return new LabelAccessible(label);
     return nullptr;

@@ -1,7 +1,5 @@
 #include "Canvas.h"
 
-#include <QAccessible>
-
 #include <QEvent>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,17 +13,6 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
 Canvas::~Canvas()
 {
     job_.waitForFinished();
-}
-
-// Kept apart from QWidget's accessible description, whose setter announces a
-// change in some versions of the toolkit and not in others.
-void Canvas::setDescription(const QString& description)
-{
-    if (description == description_)
-        return;
-    description_ = description;
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
 }
 
 void Canvas::Scale(double x1, double y1, double x2, double y2)

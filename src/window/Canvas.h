@@ -34,11 +34,6 @@ public:
     // Whether the picture on show is not yet the crisp one for this size.
     bool rasterising() const { return job_.isRunning(); }
 
-    // What the picture shows, in words, for assistive technology; a change is
-    // announced to it.
-    const QString& description() const { return description_; }
-    void setDescription(const QString& description);
-
     // Up to this many recorded points, the picture is rasterised again at
     // once on a resize; beyond, in the background.
     static constexpr std::size_t kPointsRasterisedAtOnce = 20000;
@@ -63,5 +58,4 @@ private:
     bool flushPending_ = false;
     QFutureWatcher<Raster> job_;
     Picture::Snapshot jobFrom_;
-    QString description_;
 };

@@ -127,9 +127,11 @@ void Form1::InitScale()
     ::InitScale(state_, *canvas_);
 }
 
+// A new description is announced to a running screen reader.
 void Form1::describePicture()
 {
-    canvas_->setDescription(description_.text());
+    if (const QString text = description_.text(); text != canvas_->accessibleDescription())
+        canvas_->setAccessibleDescription(text);
 }
 
 void Form1::showMessage(const QString& text)

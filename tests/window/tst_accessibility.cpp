@@ -41,8 +41,9 @@ private:
     static inline int descriptionChanges = 0;
     static inline const QObject* watched = nullptr;
     // Whether this toolkit lets the test hear them: some versions tell
-    // nothing without a platform bridge, which the offscreen platform lacks.
-    // The end-to-end test through AT-SPI hears them on every version.
+    // nothing while no assistive technology is listening, which the offscreen
+    // platform cannot have. The end-to-end test through AT-SPI hears them on
+    // every version.
     bool told = false;
 };
 
