@@ -44,9 +44,9 @@ void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
     paper_ = paper;
 }
 
-QRect Picture::update()
+QRegion Picture::update()
 {
-    const QRect changed = raster_.add(record_, record_.strokesAfter(rasterised_));
+    const QRegion changed = raster_.add(record_, record_.strokesAfter(rasterised_));
     rasterised_ = record_.lastSerial();
     return changed;
 }

@@ -5,7 +5,7 @@
 #include "Raster.h"
 
 #include <QColor>
-#include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +26,8 @@ public:
     // unless it already is.
     void render(QSize logical, qreal ratio, QColor ink, QColor paper);
     // Adds what was drawn since the last call; returns the device pixels that
-    // changed.
-    QRect update();
+    // changed, to within tiles.
+    QRegion update();
     // The picture as last rendered and updated.
     const QImage& image() const { return raster_.image(); }
     const Raster& raster() const { return raster_; }

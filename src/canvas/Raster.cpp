@@ -2,14 +2,11 @@
 
 #include "PolylineClipper.h"
 #include "PolylineSimplifier.h"
-#include "VectorState.h"
+#include "SquareCut.h"
 #include "WorldMapping.h"
 
-#include <QPainter>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -21,15 +18,6 @@ constexpr double kClipMargin = 2;
 // How far, in device pixels, a polyline may move when points that add nothing
 // visible are dropped from it.
 constexpr double kSimplifyTolerance = 0.1;
-
-// Whether four pixels of the scratch image hold no ink at all.
-bool blank4(const QRgb* pixels)
-{
-    std::uint64_t a, b;
-    std::memcpy(&a, pixels, sizeof a);
-    std::memcpy(&b, pixels + 2, sizeof b);
-    return (a | b) == 0;
-}
 
 QImage alpha8(QSize pixels)
 {
@@ -65,12 +53,17 @@ QImage& Raster::coloured()
     return image_;
 }
 
+Raster::Row Raster::row(int y)
+{
+    return Row(bits_.coverage + y * bits_.coverageStride, bits_.colour + y * bits_.colourStride, colours_, y);
+}
+
 void Raster::unite(const Raster& other)
 {
     if (other.coverage_.isNull() || other.pixels_ != pixels_)
         return;
     if (coverage_.isNull())
-        makeInkImages();
+        coverage_ = alpha8(pixels_);
     QImage& image = coloured();
     auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype outStride = image.bytesPerLine() / 4;
@@ -93,42 +86,6 @@ void Raster::clear()
         coverage_.fill(0);
     if (!image_.isNull())
         image_.fill(colours_[0]);
-}
-
-void Raster::makeInkImages()
-{
-    coverage_ = alpha8(pixels_);
-    // Premultiplied ARGB is what the painter draws fastest on; only its alpha is used.
-    scratch_ = QImage(pixels_, QImage::Format_ARGB32_Premultiplied);
-    scratch_.fill(0);
-    scratch_.setDevicePixelRatio(ratio_);  // the painter draws in logical pixels
-    spans_.reset(pixels_.width(), pixels_.height());
-}
-
-void Raster::Spans::reset(int width, int height)
-{
-    width_ = width;
-    from_.assign(std::size_t(height), width);
-    to_.assign(std::size_t(height), -1);
-    top_ = height;
-    bottom_ = -1;
-}
-
-void Raster::Spans::add(double x0, double x1, double y0, double y1)
-{
-    const int height = int(from_.size());
-    // Clamped in double first: the points are clipped to near the area, but
-    // a stray huge value must not overflow an int.
-    const int top = int(std::clamp(std::floor(y0), 0.0, double(height)));
-    const int bottom = int(std::clamp(std::ceil(y1), -1.0, double(height - 1)));
-    const int from = int(std::clamp(std::floor(x0), 0.0, double(width_)));
-    const int to = int(std::clamp(std::ceil(x1), -1.0, double(width_ - 1)));
-    for (int y = top; y <= bottom; ++y) {
-        from_[y] = std::min(from_[y], from);
-        to_[y] = std::max(to_[y], to);
-    }
-    top_ = std::min(top_, top);
-    bottom_ = std::max(bottom_, bottom);
 }
 
 void Raster::setColours(QColor ink, QColor paper)
@@ -156,20 +113,18 @@ void Raster::setColours(QColor ink, QColor paper)
     }
 }
 
-QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes)
+QRegion Raster::add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes)
 {
     if (isNull() || strokes.empty())
         return {};
-    if (coverage_.isNull())
-        makeInkImages();
-
-    QPainter painter(&scratch_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A cosmetic pen keeps its width whatever the world window, counted in
-    // device pixels.
-    QPen pen(Qt::black, WorldMapping::penWidth(ratio_));
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    if (coverage_.isNull()) {
+        coverage_ = alpha8(pixels_);
+        changed_ = ChangedTiles(pixels_);
+    }
+    // Row by row through the raw bits: scanLine() would check for sharing on every call.
+    QImage& image = coloured();
+    bits_ = {coverage_.bits(), coverage_.bytesPerLine(), reinterpret_cast<QRgb*>(image.bits()),
+             image.bytesPerLine() / 4};
 
     // All three follow the world window of the stroke at hand; none is set
     // while that window is degenerate, which shows nothing.
@@ -177,40 +132,22 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
     std::optional<WorldMapping> mapping;
     std::optional<PolylineClipper> clipper;
     std::optional<PolylineSimplifier> simplifier;
-    // The device pixels each row of the stroke at hand may have inked:
-    // every piece drawn, grown by the pen's reach.
-    const auto touch = [&](QPointF a, QPointF b) {
-        const QTransform& t = mapping->transform();
-        a = t.map(a) * ratio_;
-        b = t.map(b) * ratio_;
-        const double reach = mapping->pen() / 2 + 1.5;
-        spans_.add(std::min(a.x(), b.x()) - reach, std::max(a.x(), b.x()) + reach,
-                   std::min(a.y(), b.y()) - reach, std::max(a.y(), b.y()) + reach);
-    };
+    std::vector<QPointF> device;
     const auto draw = [&](std::span<const QPointF> run) {
-        const bool dot =
-            run.size() == 1 || (run.size() == 2 && run[0].x() == run[1].x() && run[0].y() == run[1].y());
-        if (dot) {
-            painter.drawPoint(run.front());
-            touch(run.front(), run.front());
-        } else if (run.size() == 2) {
+        if (run.size() == 2) {
             if (const auto band = mapping->band(run[0], run[1])) {
-                painter.fillRect(*band, Qt::black);
-                touch(band->topLeft(), band->bottomRight());
-            } else {
-                painter.drawLine(run[0], run[1]);
-                touch(run[0], run[1]);
+                const QRectF logical = mapping->transform().mapRect(*band);
+                fill(QRectF(logical.topLeft() * ratio_, logical.bottomRight() * ratio_));
+                return;
             }
-        } else {
-            clearUpperVectorState();  // after the painter's last stroke
-            const auto kept = simplifier->simplify(run);
-            painter.drawPolyline(kept.data(), static_cast<int>(kept.size()));
-            for (std::size_t i = 1; i < kept.size(); ++i)
-                touch(kept[i - 1], kept[i]);
         }
+        const auto kept = simplifier->simplify(run);
+        device.clear();
+        for (const QPointF& p : kept)
+            device.push_back(mapping->transform().map(p) * ratio_);
+        stroke(device, mapping->pen());
     };
 
-    QRect changed;  // device pixels
     for (const PictureRecord::Stroke& stroke : strokes) {
         const WorldWindow& world = record.world(stroke);
         if (&world != current) {
@@ -218,61 +155,111 @@ QRect Raster::add(const PictureRecord& record, std::span<const PictureRecord::St
             mapping = WorldMapping::make(world, logical_, ratio_);
             if (!mapping)
                 continue;
-            painter.setTransform(mapping->transform());
             clipper.emplace(mapping->clipBox(kClipMargin));
             simplifier.emplace(mapping->transform().m11() * ratio_, mapping->transform().m22() * ratio_,
                                kSimplifyTolerance);
         }
-        if (!mapping)
-            continue;
-        clipper->clip(record.points(stroke), draw);
-        clearUpperVectorState();
-        changed |= merge();
+        if (mapping)
+            clipper->clip(record.points(stroke), draw);
     }
-    return changed;
+    return changed_.take();
 }
 
-// Takes the stroke in the scratch image into the picture, keeping the larger
-// ink of the two in each pixel, and clears the scratch image again. Returns
-// the pixels that changed.
-QRect Raster::merge()
+// Puts the ink of a polyline (a lone point is a dot) in device pixels
+// straight into the picture. A pixel takes the share of its square that the
+// pen covers: along each piece, a band of the pen's width; at the ends and
+// where pieces meet, a disc of that width (approximated by the band across
+// the line from its centre to the pixel). Down a column, a line of any slope
+// thus carries just the ink of a band of its pen, a level line on a pixel
+// centre inks whole pixels only, and where pieces overlap, a pixel keeps the
+// most ink either gives it, so nothing is inked twice.
+void Raster::stroke(std::span<const QPointF> points, double pen)
 {
-    int left = scratch_.width(), right = -1, top = scratch_.height(), bottom = -1;
-    // Row by row through the raw bits: scanLine() would check for sharing on every call.
-    auto* const inkBits = reinterpret_cast<QRgb*>(scratch_.bits());
-    uchar* const covBits = coverage_.bits();
-    QImage& image = coloured();
-    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype inkStride = scratch_.bytesPerLine() / 4, covStride = coverage_.bytesPerLine(),
-                    outStride = image.bytesPerLine() / 4;
-    spans_.take([&](int y, int from, int to) {
-        QRgb* ink = inkBits + y * inkStride;
-        uchar* cov = covBits + y * covStride;
-        QRgb* out = outBits + y * outStride;
-        for (int x = from; x <= to; ++x) {
-            // Most of a row's span is blank: four pixels at a time over that.
-            while (x + 3 <= to && blank4(ink + x))
-                x += 4;
-            if (x > to)
-                break;
-            if (ink[x] == 0)
-                continue;
-            const int a = qAlpha(ink[x]);
-            ink[x] = 0;
-            if (a > cov[x]) {
-                cov[x] = uchar(a);
-                out[x] = colours_[a];
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+    // No pixel whose centre is this far from the line can touch the pen.
+    const double reach = pen / 2 + 0.7072;
+    const int width = pixels_.width(), height = pixels_.height();
+    // The first and last pixels whose centres lie within reach of [from, to],
+    // clamped to [0, size): in double first, so that no huge value overflows.
+    const auto first = [reach](double from, int size) {
+        return int(std::clamp(std::ceil(from - reach - 0.5), 0.0, double(size)));
+    };
+    const auto last = [reach](double to, int size) {
+        return int(std::clamp(std::floor(to + reach - 0.5), -1.0, double(size - 1)));
+    };
+    // The disc at an end: the band across the line from its centre.
+    const auto end = [pen](double dx, double dy) {
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        return distance > 0 ? SquareCut(dx / distance, dy / distance).band(distance, pen)
+                            : SquareCut(1, 0).band(0, pen);
+    };
+    const auto segment = [&](QPointF a, QPointF b) {
+        const QPointF d = b - a;
+        const double length = std::sqrt(QPointF::dotProduct(d, d));
+        const double ux = length > 0 ? d.x() / length : 1, uy = length > 0 ? d.y() / length : 0;
+        const SquareCut across(-uy, ux);
+        const int bottom = last(std::max(a.y(), b.y()), height);
+        for (int y = first(std::min(a.y(), b.y()), height); y <= bottom; ++y) {
+            const double py = y + 0.5 - a.y();
+            // The part of the segment within reach of this row's centres.
+            double t0 = 0, t1 = 1;
+            if (d.y() != 0) {
+                t0 = std::clamp((py - reach) / d.y(), 0.0, 1.0);
+                t1 = std::clamp((py + reach) / d.y(), 0.0, 1.0);
             }
+            const double x0 = a.x() + t0 * d.x(), x1 = a.x() + t1 * d.x();
+            const int right = last(std::max(x0, x1), width);
+            Row row = this->row(y);
+            for (int x = first(std::min(x0, x1), width); x <= right; ++x) {
+                const double px = x + 0.5 - a.x();
+                const double t = px * ux + py * uy;  // along the segment
+                double share;
+                if (length > 0 && t >= 0 && t <= length)
+                    share = across.band(px * -uy + py * ux, pen);
+                else if (t < 0 || length == 0)
+                    share = end(px, py);
+                else
+                    share = end(px - d.x(), py - d.y());
+                row.raise(x, int(255 * share + 0.5));
+            }
+            row.done(changed_);
         }
-    });
-    return left <= right ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+    };
+    if (points.size() == 1)
+        segment(points[0], points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        segment(points[i - 1], points[i]);
+}
+
+// Puts the ink of a rectangle in device pixels straight into the picture:
+// full in the pixels it covers, the share it covers in those at its edges.
+void Raster::fill(const QRectF& device)
+{
+    const QRectF r = device.normalized();
+    // Clamped in double first: a stray huge value must not overflow an int.
+    const auto first = [](double v, int size) { return int(std::clamp(std::floor(v), 0.0, double(size))); };
+    const auto last = [](double v, int size) { return int(std::clamp(std::ceil(v), 0.0, double(size))) - 1; };
+    const int left = first(r.left(), pixels_.width()), right = last(r.right(), pixels_.width());
+    const int top = first(r.top(), pixels_.height()), bottom = last(r.bottom(), pixels_.height());
+    if (left > right || top > bottom)
+        return;
+    // Only the first and last columns and rows can be partly covered.
+    const auto share = [](double from, double to, int pixel) {
+        return std::clamp(std::min(to, pixel + 1.0) - std::max(from, double(pixel)), 0.0, 1.0);
+    };
+    const double leftShare = share(r.left(), r.right(), left), rightShare = share(r.left(), r.right(), right);
+    for (int y = top; y <= bottom; ++y) {
+        const double rowShare = share(r.top(), r.bottom(), y);
+        const int full = int(255 * rowShare + 0.5);
+        Row row = this->row(y);
+        for (int x = left; x <= right; ++x)
+            row.raise(x, x == left    ? int(255 * rowShare * leftShare + 0.5)
+                         : x == right ? int(255 * rowShare * rightShare + 0.5)
+                                      : full);
+        row.done(changed_);
+    }
 }
 
 std::size_t Raster::bytes() const
 {
-    return static_cast<std::size_t>(coverage_.sizeInBytes() + scratch_.sizeInBytes() + image_.sizeInBytes());
+    return static_cast<std::size_t>(coverage_.sizeInBytes() + image_.sizeInBytes());
 }

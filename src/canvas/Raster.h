@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ChangedTiles.h"
 #include "PictureRecord.h"
 
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <array>
+#include <climits>
 #include <span>
 #include <vector>
 
@@ -35,8 +38,9 @@ public:
     // Ink per device pixel, 0 to 255; null until something is drawn.
     const QImage& coverage() const { return coverage_; }
 
-    // Adds the strokes' ink; returns the device pixels that changed.
-    QRect add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes);
+    // Adds the strokes' ink; returns the device pixels that changed, to
+    // within tiles.
+    QRegion add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes);
     // Adds another raster's ink, of the same size: the union of both pictures.
     void unite(const Raster& other);
     // Erases all ink, keeping the images for what is drawn next.
@@ -49,40 +53,56 @@ public:
     std::size_t bytes() const;
 
 private:
-    // For each device row, the columns a stroke may have inked.
-    class Spans {
+    // One row of the picture, whose pixels take more ink.
+    class Row {
     public:
-        void reset(int width, int height);
-        void add(double x0, double x1, double y0, double y1);
-        // Calls f(y, from, to) for every row touched, and forgets them.
-        template <class F> void take(F f)
+        Row(uchar* coverage, QRgb* colour, const std::array<QRgb, 256>& colours, int y)
+            : coverage_(coverage), colour_(colour), colours_(colours), y_(y)
         {
-            for (int y = top_; y <= bottom_; ++y) {
-                if (from_[y] <= to_[y])
-                    f(y, from_[y], to_[y]);
-                from_[y] = width_;
-                to_[y] = -1;
+        }
+        // Gives pixel x this much ink if it holds less.
+        void raise(int x, int ink)
+        {
+            if (ink > coverage_[x]) {
+                coverage_[x] = uchar(ink);
+                colour_[x] = colours_[ink];
+                from_ = from_ < x ? from_ : x;
+                to_ = to_ > x ? to_ : x;
             }
-            top_ = int(from_.size());
-            bottom_ = -1;
+        }
+        // Tells which of its pixels changed.
+        void done(ChangedTiles& changed) const
+        {
+            if (from_ <= to_)
+                changed.add(y_, from_, to_);
         }
 
     private:
-        std::vector<int> from_, to_;
-        int width_ = 0, top_ = 0, bottom_ = -1;
+        uchar* coverage_;
+        QRgb* colour_;
+        const std::array<QRgb, 256>& colours_;
+        int y_;
+        int from_ = INT_MAX, to_ = -1;
     };
 
-    void makeInkImages();
+    // The row's pixels, during add().
+    Row row(int y);
     QImage& coloured();
-    QRect merge();
+    void stroke(std::span<const QPointF> device, double pen);
+    void fill(const QRectF& device);
 
     QSize logical_;
     qreal ratio_ = 1;
     QSize pixels_;
     QImage coverage_;       // Alpha8
-    QImage scratch_;        // one stroke at a time; all clear between strokes
     mutable QImage image_;  // RGB32; null until needed
-    Spans spans_;
+    ChangedTiles changed_;  // by the add() at work
+    struct {
+        uchar* coverage = nullptr;
+        qsizetype coverageStride = 0;
+        QRgb* colour = nullptr;
+        qsizetype colourStride = 0;
+    } bits_;                           // the images' raw rows, taken when add() starts
     std::array<QRgb, 256> colours_{};  // by ink
     QColor ink_, paper_;
 };

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,13 +64,16 @@ void Canvas::flush()
         return;
     }
     dirty_ |= picture_.update();
-    if (!dirty_.isEmpty()) {
-        const qreal ratio = picture_.raster().ratio();
-        const QRectF logical(QPointF(dirty_.topLeft()) / ratio,
-                             QPointF(dirty_.bottomRight() + QPoint(1, 1)) / ratio);
-        update(logical.toAlignedRect());
-        dirty_ = {};
-    }
+    if (dirty_.isEmpty())
+        return;
+    const qreal ratio = picture_.raster().ratio();
+    QRegion logical;
+    for (const QRect& device : dirty_)
+        logical +=
+            QRectF(QPointF(device.topLeft()) / ratio, QPointF(device.bottomRight() + QPoint(1, 1)) / ratio)
+                .toAlignedRect();
+    update(logical);
+    dirty_ = {};
 }
 
 bool Canvas::current() const
@@ -133,7 +137,7 @@ const QImage& Canvas::picture()
     return picture_.image();
 }
 
-void Canvas::paintEvent(QPaintEvent*)
+void Canvas::paintEvent(QPaintEvent* event)
 {
     if (!current())
         renderForSize();
@@ -145,9 +149,21 @@ void Canvas::paintEvent(QPaintEvent*)
     if (picture_.raster().blank())
         painter.fillRect(rect(), paper());  // nothing drawn yet: no image needed
     else if (crisp)
-        painter.drawImage(0, 0, picture_.image());
+        drawCrisp(painter, event->region());
     else
         painter.drawImage(rect(), picture_.image());  // stretched, until the crisp one is ready
+}
+
+// Rectangle by rectangle: each copy is then clipped to one rectangle, which
+// the painter does as a plain copy of rows. Under the whole clip of many
+// rectangles it would take its general path, far slower per pixel, which
+// also hands the work to other threads and waits for them.
+void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
+{
+    for (const QRect& r : region) {
+        painter.setClipRect(r);
+        painter.drawImage(0, 0, picture_.image());
+    }
 }
 
 void Canvas::changeEvent(QEvent* event)

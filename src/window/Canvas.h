@@ -6,6 +6,8 @@
 #include <QFutureWatcher>
 #include <QWidget>
 
+class QPainter;
+
 // The window's drawing surface: a thin widget over a Picture. Drawing is
 // recorded and rasterised into an image at device resolution, which
 // paintEvent only copies, so a repaint costs the same however many pictures
@@ -43,6 +45,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void drawCrisp(QPainter& painter, const QRegion& region);
     void drawn();
     void flush();
     bool current() const;
@@ -54,7 +57,7 @@ private:
     QColor paper() const { return palette().color(backgroundRole()); }
 
     Picture picture_;
-    QRect dirty_;  // device pixels changed and not yet repainted
+    QRegion dirty_;  // device pixels changed and not yet repainted
     bool flushPending_ = false;
     QFutureWatcher<Raster> job_;
     Picture::Snapshot jobFrom_;

@@ -1,6 +1,8 @@
+#include "ChangedTiles.h"
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "RegionArea.h"
 #include "WorldMapping.h"
 
 #include <QtTest>
@@ -64,7 +66,10 @@ private slots:
     void straightLinesAreWholePixelsWide();
     void curveHasThePensWidth_data() { ratios_data(); }
     void curveHasThePensWidth();
+    void linesOfAnySlopeCarryThePensWidth_data();
+    void linesOfAnySlopeCarryThePensWidth();
     void repeatedPicturesAreRecordedOnce();
+    void changedAreaCoversTheNewInk_data();
     void changedAreaCoversTheNewInk();
     void coloursFollowThePalette();
 };
@@ -99,7 +104,7 @@ void TestRaster::drawingAgainChangesNoPixel()
     // The raster itself, whatever the record keeps: every stroke added twice.
     const auto snapshot = picture.snapshot();
     Raster twice = Picture::rasterise(snapshot, kArea, ratio, Qt::black, Qt::white);
-    QCOMPARE(twice.add(*snapshot.record, snapshot.record->strokes()), QRect());
+    QCOMPARE(twice.add(*snapshot.record, snapshot.record->strokes()), QRegion());
     QCOMPARE(twice.image(), once);
 }
 
@@ -200,6 +205,54 @@ void TestRaster::curveHasThePensWidth()
     }
 }
 
+void TestRaster::linesOfAnySlopeCarryThePensWidth_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<double>("degrees");
+    for (const qreal ratio : {1.0, 1.5, 2.0})
+        for (const double degrees : {0.5, 3.3, 10.0, 30.0, 44.0})
+            QTest::addRow("ratio %g, %g degrees", ratio, degrees) << ratio << degrees;
+}
+
+// Down a column, a straight line's ink adds up to the pen's width over the
+// cosine of its slope, the width of a band of that pen, and its weighted
+// centre is where the line crosses the column.
+void TestRaster::linesOfAnySlopeCarryThePensWidth()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(double, degrees);
+    Picture picture = rendered(ratio);
+    const WorldWindow pixels{0, 0, double(kArea.width()), double(kArea.height())};
+    picture.Scale(pixels.x1, pixels.y1, pixels.x2, pixels.y2);  // a world unit is a logical pixel
+    const QPointF a(100, 15.3), b(400, 15.3 + 300 * std::tan(qDegreesToRadians(degrees)));
+    picture.Line(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+    picture.update();
+
+    const QImage& c = picture.raster().coverage();
+    const QTransform device =
+        WorldMapping::make(pixels, kArea, ratio)->transform() * QTransform::fromScale(ratio, ratio);
+    const QPointF da = device.map(QPointF(float(a.x()), float(a.y())));
+    const QPointF db = device.map(QPointF(float(b.x()), float(b.y())));
+    const double pen = WorldMapping::penWidth(ratio);
+    const double expected = pen / std::cos(std::atan2(db.y() - da.y(), db.x() - da.x()));
+    for (int x = int(150 * ratio); x < int(350 * ratio); x += 7) {
+        double ink = 0, moment = 0;
+        for (int y = 0; y < c.height(); ++y) {
+            const double v = c.constScanLine(y)[x] / 255.0;
+            ink += v;
+            moment += v * (y + 0.5);
+        }
+        const double crossing = da.y() + (x + 0.5 - da.x()) * (db.y() - da.y()) / (db.x() - da.x());
+        QVERIFY2(std::abs(ink - expected) < 0.02,
+                 qPrintable(QString("column %1: %2 px of ink, not %3").arg(x).arg(ink).arg(expected)));
+        QVERIFY2(std::abs(moment / ink - crossing) < 0.05,
+                 qPrintable(QString("column %1: ink centred at %2, the line at %3")
+                                .arg(x)
+                                .arg(moment / ink)
+                                .arg(crossing)));
+    }
+}
+
 void TestRaster::repeatedPicturesAreRecordedOnce()
 {
     Picture once = rendered(1), many = rendered(1);
@@ -212,28 +265,51 @@ void TestRaster::repeatedPicturesAreRecordedOnce()
     QVERIFY(many.bytes() <= once.bytes() + 1024);
 }
 
-// What update() reports covers every pixel whose ink changed, and little more.
+// What update() reports covers every pixel whose ink changed, to within the
+// tiles they fall in: for a whole curve, a small part of its bounding box.
+void TestRaster::changedAreaCoversTheNewInk_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("curve");  // else a short diagonal line
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        QTest::addRow("diagonal at %g", ratio) << ratio << false;
+        QTest::addRow("curve at %g", ratio) << ratio << true;
+    }
+}
+
 void TestRaster::changedAreaCoversTheNewInk()
 {
-    Picture picture = rendered(1);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, curve);
+    Picture picture = rendered(ratio);
     graf(picture, 0.6f, 5);
     picture.update();
     const QImage before = picture.raster().coverage().copy();
 
-    picture.Scale(0, 10, 10, 0);
-    picture.Line(2, 2, 3, 3);  // a short diagonal near the bottom left
-    const QRect changed = picture.update();
+    if (curve) {
+        graf(picture, 1.0f, 4.5f);
+    } else {
+        picture.Scale(0, 10, 10, 0);
+        picture.Line(2, 2, 3, 3);  // near the bottom left
+    }
+    const QRegion changed = picture.update();
     const QImage& after = picture.raster().coverage();
-    QRect differs;
+    QRegion differs;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             if (after.constScanLine(y)[x] != before.constScanLine(y)[x])
-                differs |= QRect(x, y, 1, 1);
+                differs += QRect(x, y, 1, 1);
     QVERIFY(!differs.isEmpty());
-    QCOMPARE(changed, differs);
-    QVERIFY(changed.width() < 60 && changed.height() < 40);
+    QCOMPARE(differs - changed, QRegion());
+    const int tile = ChangedTiles::kTile;
+    QCOMPARE(changed - differs.boundingRect().adjusted(-tile, -tile, tile, tile), QRegion());
+    if (curve) {
+        const QRect box = differs.boundingRect();
+        QVERIFY2(area(changed) < box.width() * box.height() / 2,
+                 qPrintable(QString("%1 of %2 pixels").arg(area(changed)).arg(box.width() * box.height())));
+    }
 
-    QCOMPARE(picture.update(), QRect());  // nothing new
+    QCOMPARE(picture.update(), QRegion());  // nothing new
 }
 
 void TestRaster::coloursFollowThePalette()

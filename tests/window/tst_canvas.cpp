@@ -1,7 +1,9 @@
 #include "Canvas.h"
+#include "ChangedTiles.h"
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "RegionArea.h"
 
 #include <QtTest>
 
@@ -62,6 +64,7 @@ private slots:
     void hugeAndInfiniteCoordinatesAreClipped();
     void memoryPerPictureIsBounded();
     void clsErases();
+    void drawingRepaintsWhatItTouched_data();
     void drawingRepaintsWhatItTouched();
     void resizeRasterisesInTheBackground();
     void paletteChangeRecolours();
@@ -180,24 +183,41 @@ void TestCanvas::clsErases()
              qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->bytesHeld()).arg(emptyBytes)));
 }
 
-// Only what a command drew is repainted, once the command is done; nothing
-// is painted for drawing outside the area.
+// Only what a command drew is repainted, once the command is done, to within
+// the tiles its ink fell in: a long diagonal repaints a band along itself, not
+// its bounding box.
+void TestCanvas::drawingRepaintsWhatItTouched_data()
+{
+    QTest::addColumn<QLineF>("line");  // world units of 10 logical pixels, y up
+    QTest::newRow("short") << QLineF(2, 2, 3, 3);
+    QTest::newRow("diagonal") << QLineF(1, 1, 39, 39);
+}
+
 void TestCanvas::drawingRepaintsWhatItTouched()
 {
+    QFETCH(QLineF, line);
+    canvas->resize(400, 400);
+    canvas->Scale(0, 40, 40, 0);
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     PaintSpy spy(canvas.get());
-    canvas->Line(2, 2, 3, 3);  // logical pixels 20 to 30 from the left, 70 to 80 from the top
+    canvas->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()));
     QTRY_VERIFY(!spy.regions.isEmpty());
     QRegion painted;
     for (const QRegion& r : spy.regions)
         painted += r;
-    QVERIFY(painted.contains(QRect(20, 70, 11, 11)));
-    QVERIFY2(painted.boundingRect().width() < 20 && painted.boundingRect().height() < 20,
-             qPrintable(QString("repainted %1x%2")
-                            .arg(painted.boundingRect().width())
-                            .arg(painted.boundingRect().height())));
-    QVERIFY(inkInRow(canvas->grab().toImage(), 75) > 0);
+    // The line in logical pixels, and the box it spans.
+    const QLineF shown(line.x1() * 10, 400 - line.y1() * 10, line.x2() * 10, 400 - line.y2() * 10);
+    const QRect box = QRectF(shown.p1(), shown.p2()).normalized().toAlignedRect();
+    for (const QPointF& p : {shown.p1(), shown.center(), shown.p2()})
+        QVERIFY(painted.contains(p.toPoint()));
+    const int tile = ChangedTiles::kTile;
+    QCOMPARE(painted - box.adjusted(-tile, -tile, tile, tile), QRegion());
+    QVERIFY2(
+        area(painted) <= std::max(4 * tile * tile, area(box) / 3),
+        qPrintable(
+            QString("repainted %1 pixels for a line whose box holds %2").arg(area(painted)).arg(area(box))));
+    QVERIFY(inkInRow(canvas->grab().toImage(), int(shown.center().y())) > 0);
 }
 
 // With more points than are rasterised at once, a resize shows the picture

@@ -1,0 +1,94 @@
+#include "SquareCut.h"
+
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// The unit square around the origin cut by the half-planes n . q <= s (given
+// as nx, ny, s), by clipping its polygon edge by edge, and its area by the
+// shoelace formula: an independent way to the same areas.
+double clippedArea(const std::vector<std::array<double, 3>>& halfPlanes)
+{
+    std::vector<Point> polygon{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
+    for (const auto& [nx, ny, s] : halfPlanes) {
+        std::vector<Point> kept;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            const double da = nx * a.x + ny * a.y - s, db = nx * b.x + ny * b.y - s;
+            if (da <= 0)
+                kept.push_back(a);
+            if ((da < 0) != (db < 0) && da != db) {
+                const double t = da / (da - db);
+                kept.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            }
+        }
+        polygon = kept;
+    }
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) / 2;
+}
+
+}  // namespace
+
+class TestSquareCut : public QObject {
+    Q_OBJECT
+
+private slots:
+    void directions_data();
+    void halfPlaneIsTheClippedArea_data() { directions_data(); }
+    void halfPlaneIsTheClippedArea();
+    void bandIsTheClippedArea_data() { directions_data(); }
+    void bandIsTheClippedArea();
+};
+
+void TestSquareCut::directions_data()
+{
+    QTest::addColumn<double>("degrees");
+    for (const double degrees : {0.0, 1e-10, 7.0, 30.0, 45.0, 60.0, 90.0, 123.0, 200.0, 315.0})
+        QTest::addRow("%g degrees", degrees) << degrees;
+}
+
+void TestSquareCut::halfPlaneIsTheClippedArea()
+{
+    QFETCH(double, degrees);
+    const double nx = std::cos(qDegreesToRadians(degrees)), ny = std::sin(qDegreesToRadians(degrees));
+    const SquareCut cut(nx, ny);
+    for (double s = -1; s <= 1; s += 1.0 / 64) {
+        const double expected = clippedArea({{nx, ny, s}});
+        QVERIFY2(std::abs(cut.below(s) - expected) < 1e-9,
+                 qPrintable(QString("at %1: %2, not %3").arg(s).arg(cut.below(s)).arg(expected)));
+    }
+}
+
+void TestSquareCut::bandIsTheClippedArea()
+{
+    QFETCH(double, degrees);
+    const double nx = std::cos(qDegreesToRadians(degrees)), ny = std::sin(qDegreesToRadians(degrees));
+    const SquareCut cut(nx, ny);
+    for (const double width : {1.0, 2.0, 0.5})
+        for (double s = -2; s <= 2; s += 1.0 / 32) {
+            // The band's middle line lies s from the centre: n . q within width / 2 of -s.
+            const double expected = clippedArea({{nx, ny, width / 2 - s}, {-nx, -ny, width / 2 + s}});
+            QVERIFY2(std::abs(cut.band(s, width) - expected) < 1e-9,
+                     qPrintable(QString("width %1 at %2: %3, not %4")
+                                    .arg(width)
+                                    .arg(s)
+                                    .arg(cut.band(s, width))
+                                    .arg(expected)));
+        }
+}
+
+QTEST_APPLESS_MAIN(TestSquareCut)
+#include "tst_squarecut.moc"
