@@ -8,7 +8,7 @@
 #include <vector>
 
 // Cuts a polyline given as float x, y pairs down to the parts inside a box,
-// in double precision, so that the painter only ever sees coordinates near
+// in double precision, so that the rasteriser only ever sees coordinates near
 // the box. Infinite coordinates count as lying beyond every finite one; a
 // point with a NaN coordinate breaks the line there.
 class PolylineClipper {

@@ -16,11 +16,12 @@
 // The picture at one size and device pixel ratio: how much ink each device
 // pixel holds, and the image coloured from that.
 //
-// Each stroke is rasterised on its own, antialiased, and a pixel keeps the
-// most ink any stroke gave it. The picture is thus the union of its strokes:
-// drawing a stroke again changes no pixel, crossing curves do not darken
-// where they meet, and the order strokes come in does not matter, so a
-// picture rasterised in one go equals one built up stroke by stroke.
+// Each stroke's ink is worked out on its own, as the share of each pixel's
+// square that its pen covers, and a pixel keeps the most ink any stroke gave
+// it. The picture is thus the union of its strokes: drawing a stroke again
+// changes no pixel, crossing curves do not darken where they meet, and the
+// order strokes come in does not matter, so a picture rasterised in one go
+// equals one built up stroke by stroke.
 class Raster {
 public:
     Raster() = default;
