@@ -5,13 +5,11 @@
 
 #include <QColor>
 #include <QImage>
-#include <QRect>
 #include <QRegion>
 
 #include <array>
 #include <climits>
 #include <span>
-#include <vector>
 
 // The picture at one size and device pixel ratio: how much ink each device
 // pixel holds, and the image coloured from that.
