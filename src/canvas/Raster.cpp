@@ -31,9 +31,9 @@ QImage alpha8(QSize pixels)
 
 // No image at first: the images come with the first stroke (or the first
 // look at the picture), so an empty picture, a new window or a resize costs
-// nothing but the colours.
+// nothing but the colours and a byte for every tile.
 Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper)
-    : logical_(logical), ratio_(ratio), pixels_((QSizeF(logical) * ratio).toSize())
+    : logical_(logical), ratio_(ratio), pixels_((QSizeF(logical) * ratio).toSize()), changed_(pixels_)
 {
     setColours(ink, paper);
 }
@@ -118,10 +118,8 @@ QRegion Raster::add(const PictureRecord& record, std::span<const PictureRecord::
 {
     if (isNull() || strokes.empty())
         return {};
-    if (coverage_.isNull()) {
+    if (coverage_.isNull())
         coverage_ = alpha8(pixels_);
-        changed_ = ChangedTiles(pixels_);
-    }
     // Row by row through the raw bits: scanLine() would check for sharing on every call.
     QImage& image = coloured();
     bits_ = {coverage_.bits(), coverage_.bytesPerLine(), reinterpret_cast<QRgb*>(image.bits()),

@@ -95,7 +95,7 @@ private:
     QSize pixels_;
     QImage coverage_;       // Alpha8
     mutable QImage image_;  // RGB32; null until needed
-    ChangedTiles changed_;  // by the add() at work
+    ChangedTiles changed_;  // what the add() at work has inked; one mark a tile
     struct {
         uchar* coverage = nullptr;
         qsizetype coverageStride = 0;
