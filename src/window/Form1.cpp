@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "CommandButton.h"
 #include "Commands.h"
+#include "PlainNumberInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,6 +54,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Command2 = place<CommandButton>(this, "Command2", QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
     Command3 = place<CommandButton>(this, "Command3", QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
 
+    auto* plain = new PlainNumberInput(this);
+    Text1->setValidator(plain);
+    Text2->setValidator(plain);
     Label1->setBuddy(Text1);
     Label2->setBuddy(Text2);
     Text1->setAccessibleName(QStringLiteral("標準偏差値"));

@@ -41,7 +41,9 @@ char asciiFor(char16_t c)
     if (c >= u'０' && c <= u'９')
         return static_cast<char>('0' + (c - u'０'));
     switch (c) {
-    case u'．': return '.';
+    case u'．':
+    case u'。':  // what an input method types for a leading '.'
+        return '.';
     case u'＋': return '+';
     case u'－':
     case u'\u2212':  // MINUS SIGN
@@ -143,6 +145,19 @@ std::optional<float> parseSingle(QStringView text)
     if (!isDecimal(ascii))
         return std::nullopt;
     return nearestFloat(ascii);
+}
+
+QString plainNumberText(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.unicode() == u'\u3000')
+            c = u' ';
+        else if (const char ascii = asciiFor(c.unicode()))
+            c = QLatin1Char(ascii);
+    }
+    return text;
 }
 
 QString singleText(float value)

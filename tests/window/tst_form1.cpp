@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -109,6 +110,9 @@ private slots:
 
     void input_data();
     void input();
+    void boxesShowNumbersPlain_data();
+    void boxesShowNumbersPlain();
+    void compositionShowsAsTyped();
 
 private:
     void checkMarker(const QImage& image, double x, bool alone = true);
@@ -485,7 +489,7 @@ void TestForm1::input()
 
     type(form->Text1, deviation);
     type(form->Text2, mean);
-    QCOMPARE(form->Text1->text(), deviation);
+    QCOMPARE(form->Text1->text().size(), deviation.size());  // shown plain, a character each
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const auto seen = clickGraf(*form);
@@ -517,6 +521,82 @@ void TestForm1::input()
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectedText(), box->text());
     }
+}
+
+// Whatever way a number reaches a box, what an input method types shows in
+// plain characters; anything else stays as typed, and the cursor stays after
+// what was entered.
+void TestForm1::boxesShowNumbersPlain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList ways{"committed", "committed one by one", "typed", "pasted"};
+    for (const QString& how : ways) {
+        const auto row = [&](const char* name, const QString& entered, const QString& shown) {
+            QTest::addRow("%s, %s", qPrintable(how), name) << how << entered << shown;
+        };
+        row("deviation 0.25", u"０．２５"_s, "0.25");
+        row("ideographic full stop as a point", u"。５"_s, ".5");
+        row("full-width minus", u"－３"_s, "-3");
+        row("minus sign U+2212", u"\u2212３"_s, "-3");
+        row("long vowel mark as minus", u"ー３"_s, "-3");
+        row("plus and capital exponent", u"＋１Ｅ＋２"_s, "+1E+2");
+        row("small exponent", u"２ｅ－１"_s, "2e-1");
+        row("ideographic spaces", u"\u3000５\u3000"_s, " 5 ");
+        row("mixed", u"1０.５"_s, "10.5");
+        row("plain stays as typed", "-0.6e+1 ", "-0.6e+1 ");
+        row("other characters stay", u"１，５ａ"_s, u"1，5ａ"_s);
+    }
+}
+
+void TestForm1::boxesShowNumbersPlain()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+
+    for (QLineEdit* box : {form->Text1, form->Text2}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        if (how == "committed") {
+            QInputMethodEvent commit;
+            commit.setCommitString(entered);
+            QApplication::sendEvent(box, &commit);
+        } else if (how == "committed one by one") {
+            typeText(box, entered);
+        } else if (how == "typed") {  // a keyboard layout that gives the characters themselves
+            for (const QChar c : entered)
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else {
+            QApplication::clipboard()->setText(entered);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->cursorPosition(), shown.size());
+    }
+}
+
+// While the input method composes, the box shows its text as it is; only
+// what is committed becomes plain, where the cursor was.
+void TestForm1::compositionShowsAsTyped()
+{
+    QLineEdit* box = form->Text1;
+    box->setFocus();
+    box->setCursorPosition(1);  // in "0.6", after the 0
+    QInputMethodEvent composing(u"２５"_s, {});
+    QApplication::sendEvent(box, &composing);
+    QCOMPARE(box->text(), "0.6");
+    QCOMPARE(box->displayText(), "0.6");
+    QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText).toString(), "0.6");
+
+    QInputMethodEvent commit;
+    commit.setCommitString(u"２５"_s);
+    QApplication::sendEvent(box, &commit);
+    QCOMPARE(box->text(), "025.6");
+    QCOMPARE(box->cursorPosition(), 3);
 }
 
 QTEST_MAIN(TestForm1)

@@ -35,6 +35,8 @@ void TestNumberText::accepts_data()
     QTest::newRow("integer") << "5" << 5.0f;
     QTest::newRow("full-width") << u"０．６"_s << sd;
     QTest::newRow("full-width minus") << u"－３"_s << -3.0f;
+    QTest::newRow("ideographic full stop as point") << u"０。２５"_s << 0.25f;
+    QTest::newRow("leading ideographic full stop") << u"。５"_s << 0.5f;
     QTest::newRow("minus sign U+2212") << u"\u22123"_s << -3.0f;
     QTest::newRow("long vowel mark as minus") << u"ー3"_s << -3.0f;
     QTest::newRow("full-width plus") << u"＋５"_s << 5.0f;
@@ -95,6 +97,7 @@ void TestNumberText::refuses_data()
     QTest::newRow("blank inside") << "1 000";
     QTest::newRow("ideographic space inside") << u"１\u3000５"_s;
     QTest::newRow("two points") << "1.2.3";
+    QTest::newRow("two points, one a full stop") << u"１。２．３"_s;
     QTest::newRow("lone point") << ".";
     QTest::newRow("lone sign") << "-";
     QTest::newRow("two signs") << "+-1";
