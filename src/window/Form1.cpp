@@ -12,22 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <initializer_list>
-
 namespace {
 
-// The layout is designed in twips; 15 make one logical pixel.
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-template <class Control>
-Control* place(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+template <class Control> Control* makeControl(QWidget* parent, const char* name, const QString& text)
 {
     auto* control = new Control(text, parent);
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
     return control;
 }
 
@@ -36,7 +26,6 @@ Control* place(QWidget* parent, const char* name, const QString& text, const QRe
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Form1"));
-    resize(twips(0, 0, 7605, 4935).size());
 
     // The canvas fills the client area; the controls, created after it, sit on top.
     canvas_ = new Canvas(this);
@@ -45,14 +34,25 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
 
-    Label1 = place<QLabel>(this, "Label1", QStringLiteral("標準偏差値＝"), twips(120, 240, 1095, 255));
-    Text1 = place<QLineEdit>(this, "Text1", QStringLiteral("0.6"), twips(1320, 240, 615, 270));
-    Label2 = place<QLabel>(this, "Label2", QStringLiteral("平均値＝"), twips(2160, 240, 855, 255));
-    Label3 = place<QLabel>(this, "Label3", QStringLiteral("１～９"), twips(2280, 480, 495, 255));
-    Text2 = place<QLineEdit>(this, "Text2", QStringLiteral("5"), twips(3000, 240, 615, 270));
-    Command1 = place<CommandButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"), twips(3960, 240, 975, 375));
-    Command2 = place<CommandButton>(this, "Command2", QStringLiteral("ＣＬＳ"), twips(5040, 240, 615, 375));
-    Command3 = place<CommandButton>(this, "Command3", QStringLiteral("ＥＮＤ"), twips(5760, 240, 615, 375));
+    Label1 = makeControl<QLabel>(this, "Label1", QStringLiteral("標準偏差値＝"));
+    Text1 = makeControl<QLineEdit>(this, "Text1", QStringLiteral("0.6"));
+    Label2 = makeControl<QLabel>(this, "Label2", QStringLiteral("平均値＝"));
+    Label3 = makeControl<QLabel>(this, "Label3", QStringLiteral("１～９"));
+    Text2 = makeControl<QLineEdit>(this, "Text2", QStringLiteral("5"));
+    Command1 = makeControl<CommandButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"));
+    Command2 = makeControl<CommandButton>(this, "Command2", QStringLiteral("ＣＬＳ"));
+    Command3 = makeControl<CommandButton>(this, "Command3", QStringLiteral("ＥＮＤ"));
+    // In twips.
+    design_.add(Label1, {120, 240, 1095, 255});
+    design_.add(Text1, {1320, 240, 615, 270});
+    design_.add(Label2, {2160, 240, 855, 255});
+    design_.add(Label3, {2280, 480, 495, 255});
+    design_.add(Text2, {3000, 240, 615, 270});
+    design_.add(Command1, {3960, 240, 975, 375});
+    design_.add(Command2, {5040, 240, 615, 375});
+    design_.add(Command3, {5760, 240, 615, 375});
+    placeControls();
+    resize(design_.scaled({7605, 4935}));
 
     auto* plain = new PlainNumberInput(this);
     Text1->setValidator(plain);
@@ -68,14 +68,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
-    // Small enough for any screen, large enough for the row of controls
-    // whole, with the same margin at both ends, and the picture below them.
-    QRect controls;
-    for (const QWidget* control : std::initializer_list<const QWidget*>{Label1, Text1, Label2, Label3, Text2,
-                                                                        Command1, Command2, Command3})
-        controls |= control->geometry();
-    setMinimumSize(controls.right() + 1 + controls.left(), 4 * (controls.bottom() + 1));
-
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -83,6 +75,24 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
     Form_Load();
+}
+
+// Small enough for any screen, large enough for the row of controls whole,
+// with the same margin at both ends, and the picture below them.
+void Form1::placeControls()
+{
+    design_.apply();
+    const QRect controls = design_.bounds();
+    setMinimumSize(controls.right() + 1 + controls.left(), 4 * (controls.bottom() + 1));
+}
+
+// A desktop's new font reaches the controls after the window: they are placed
+// again once all have it.
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        QMetaObject::invokeMethod(this, &Form1::placeControls, Qt::QueuedConnection);
+    QWidget::changeEvent(event);
 }
 
 void Form1::Form_Load()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignLayout.h"
 #include "PictureDescription.h"
 #include "PlotState.h"
 
@@ -31,7 +32,11 @@ public:
     QPushButton* Command2;
     QPushButton* Command3;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void placeControls();
     void Form_Load();
     void Text1_Change();
     void Text2_Change();
@@ -43,6 +48,7 @@ private:
     void showMessage(const QString& text);
     void describePicture();
 
+    DesignLayout design_;
     PlotState state_;
     PictureDescription description_;
     Canvas* canvas_;

@@ -180,10 +180,12 @@ class AccessibilityTest(unittest.TestCase):
         names = [action.getName(i) for i in range(action.nActions)]
         self.assertTrue(action.doAction(names.index("Press")))
 
-    def type_into(self, name, text):
+    def type_into(self, name, text, shown=None):
+        """Sets the box's text; it then shows `shown` (by default the text itself)."""
         box = self.control(pyatspi.ROLE_TEXT, name)
         self.assertTrue(box.queryEditableText().setTextContents(text))
-        self.until(lambda: text_of(box) == text, "%r in %s" % (text, name))
+        shown = text if shown is None else shown
+        self.until(lambda: text_of(box) == shown, "%r in %s" % (shown, name))
 
     def described(self, description):
         """Waits until the graphic says this and that change was announced."""
@@ -272,8 +274,9 @@ class AccessibilityTest(unittest.TestCase):
         self.described("なし")
         self.screen_shows(picture.drawn_problem)
 
-        # Typed through EditableText, full-width digits as an input method gives them.
-        self.type_into("標準偏差値", "１")
+        # Typed through EditableText, full-width digits as an input method
+        # gives them: the box shows them plain.
+        self.type_into("標準偏差値", "１", "1")
         self.type_into("平均値", "3")
         self.press("ＧＲＡＦ")
         # 1 / sqrt(2 pi) = 0.398942

@@ -9,9 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
+#include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +88,34 @@ std::vector<Message> clickGraf(Form1& form)
     return clickClosingMessages(form.Command1);
 }
 
+// A place of the design (twips divided by 15) as the window shows it: to the
+// pixel at pixel ratio 1 and the designed font; elsewhere the design scaled
+// as one wherever its text would not fit, never shrunk. The GRAF button's
+// width, 65 pixels by design and rounded up when scaled, bounds the scale.
+void checkDesigned(const Form1& form, const QRect& designed, const QRect& got)
+{
+    if (form.devicePixelRatioF() == 1) {
+        QCOMPARE(got, designed);
+        return;
+    }
+    const int graf = form.Command1->width();
+    QVERIFY(graf >= 65);
+    const auto near = [&](int length, int shown) {
+        return shown >= length * (graf - 1) / 65.0 - 1 && shown <= length * graf / 65.0 + 1;
+    };
+    QVERIFY2(near(designed.x(), got.x()) && near(designed.y(), got.y()) &&
+                 near(designed.width(), got.width()) && near(designed.height(), got.height()),
+             qPrintable(u"(%1, %2, %3 x %4) shown for (%5, %6, %7 x %8) at scale %9"_s.arg(got.x())
+                            .arg(got.y())
+                            .arg(got.width())
+                            .arg(got.height())
+                            .arg(designed.x())
+                            .arg(designed.y())
+                            .arg(designed.width())
+                            .arg(designed.height())
+                            .arg(graf / 65.0)));
+}
+
 }  // namespace
 
 class TestForm1 : public QObject {
@@ -94,6 +128,9 @@ private slots:
     void window();
     void controls_data();
     void controls();
+    void textFitsAtDesktopFont_data();
+    void textFitsAtDesktopFont();
+    void followsNewDesktopFont();
     void tabOrder();
     void accessibility();
     void opensEmpty();
@@ -134,7 +171,7 @@ void TestForm1::cleanup()
 void TestForm1::window()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form->size(), QSize(507, 329));
+    checkDesigned(*form, QRect(0, 0, 507, 329), QRect(QPoint(), form->size()));
     QCOMPARE(form->canvas()->geometry(), form->rect());
     QCOMPARE(form->plotState().intFW, std::int16_t{10});  // the load handler ran
     QCOMPARE(form->plotState().intFH, std::int16_t{1});
@@ -167,7 +204,7 @@ void TestForm1::controls()
 
     auto* control = form->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    checkDesigned(*form, geometry, control->geometry());
     QVERIFY(control->isVisible());
     QString shown;
     if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -179,6 +216,172 @@ void TestForm1::controls()
         shown = button->text();
     }
     QCOMPARE(shown, text);
+}
+
+namespace {
+
+// The first and last columns, in device pixels, where an image has ink
+// (darker than mid-grey) inside a region; none when first > last.
+struct InkColumns {
+    int first = INT_MAX;
+    int last = INT_MIN;
+    int width() const { return last - first + 1; }
+};
+
+InkColumns inkColumns(const QImage& image, const QRect& region)
+{
+    InkColumns ink;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink.first = std::min(ink.first, x);
+                ink.last = std::max(ink.last, x);
+            }
+    return ink;
+}
+
+// The text's ink as drawn with nothing to cut it: black on white, in the
+// control's font at its pixel ratio.
+InkColumns freeInk(const QWidget* control, const QString& text)
+{
+    const double ratio = control->devicePixelRatioF();
+    const QFontMetrics metrics = control->fontMetrics();
+    const QSize logical(metrics.horizontalAdvance(text) + 4 * metrics.height(), 3 * metrics.height());
+    QImage image(logical * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(control->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(), logical), Qt::AlignCenter, text);
+    painter.end();
+    return inkColumns(image, image.rect());
+}
+
+// Where a control's text belongs, in device pixels of its grabbed image:
+// inside a button's or a box's frame, anywhere in a label.
+QRect textArea(const QWidget* control, double ratio)
+{
+    QRect area = control->rect();
+    if (auto* button = qobject_cast<const QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else if (auto* box = qobject_cast<const QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        area = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    }
+    return {QPoint(int(std::ceil(area.left() * ratio)), int(std::ceil(area.top() * ratio))),
+            QPoint(int(std::floor((area.right() + 1) * ratio)) - 1,
+                   int(std::floor((area.bottom() + 1) * ratio)) - 1)};
+}
+
+// Every label's and button's text, and a typed number in each box, drawn
+// whole inside its control: as wide as when nothing cuts it, and clear of
+// the edges of the place it belongs.
+void checkTextsWhole(Form1& form)
+{
+    form.Text1->setFocus();
+    form.Text1->selectAll();
+    typeText(form.Text1, u"０．２５"_s);
+    form.Text2->setFocus();
+    form.Text2->selectAll();
+    typeText(form.Text2, u"－７．５"_s);
+    form.Command3->setFocus();  // no cursor in the boxes' ink
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.Label1, form.Label2, form.Label3, form.Text1, form.Text2,
+                                         form.Command1, form.Command2, form.Command3}) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(control))
+            text = label->text();
+        else if (auto* box = qobject_cast<QLineEdit*>(control))
+            text = box->displayText();
+        else
+            text = qobject_cast<QPushButton*>(control)->text();
+        const QImage image = control->grab().toImage();
+        const QRect area = textArea(control, image.devicePixelRatio());
+        const InkColumns drawn = inkColumns(image, area);
+        const InkColumns free = freeInk(control, text);
+        const QString where =
+            u"%1 \"%2\": ink at %3..%4 in %5..%6, %7 wide unclipped"_s.arg(control->objectName(), text)
+                .arg(drawn.first)
+                .arg(drawn.last)
+                .arg(area.left())
+                .arg(area.right())
+                .arg(free.width());
+        // A label's text may run to its very edges; a button's or a box's
+        // keeps clear of its frame.
+        const int clear = qobject_cast<QLabel*>(control) ? 0 : 1;
+        QVERIFY2(drawn.first >= area.left() + clear && drawn.last <= area.right() - clear, qPrintable(where));
+        QVERIFY2(std::abs(drawn.width() - free.width()) <= 1, qPrintable(where));
+        QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(where));
+    }
+}
+
+}  // namespace
+
+// The desktop's UI font, at the sizes desktops use and people who need larger
+// text choose: every text whole, the layout scaled as one, never below the
+// design.
+void TestForm1::textFitsAtDesktopFont_data()
+{
+    QTest::addColumn<int>("points");
+    for (const int points : {9, 10, 11, 12, 14, 16})
+        QTest::addRow("%d pt", points) << points;
+}
+
+void TestForm1::textFitsAtDesktopFont()
+{
+    QFETCH(int, points);
+
+    form.reset();
+    const QFont designed = QApplication::font();
+    QFont font = designed;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(designed); });
+    Form1 big;
+    big.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&big));
+
+    checkTextsWhole(big);
+    // One scale for the whole window: the controls keep their design's
+    // proportions, and the window its size relative to them.
+    // The GRAF button's width, 65 px by design, rounded up, bounds the scale.
+    const int graf = big.Command1->width();
+    QVERIFY(graf >= 65);
+    if (points == 9 && big.devicePixelRatioF() == 1)
+        QCOMPARE(graf, 65);
+    const auto scaledFrom = [&](int designed, int got) {
+        return got >= designed * (graf - 1) / 65.0 - 1 && got <= designed * graf / 65.0 + 1;
+    };
+    QVERIFY2(scaledFrom(507, big.width()), qPrintable(QString::number(big.width())));
+    QVERIFY2(scaledFrom(329, big.height()), qPrintable(QString::number(big.height())));
+    QVERIFY(scaledFrom(200, big.Text2->x()));
+    QVERIFY(scaledFrom(32, big.Label3->y()));
+    QVERIFY(scaledFrom(25, big.Command3->height()));
+    QVERIFY(big.minimumWidth() >= big.Command3->geometry().right() + 1);
+    if (points >= 12)
+        QVERIFY(graf > 65 * 1.2);  // 12 pt needs a third more room than 9 pt
+}
+
+// A desktop whose font grows while the program runs: the controls make room.
+void TestForm1::followsNewDesktopFont()
+{
+    const QFont designed = QApplication::font();
+    QFont font = designed;
+    font.setPointSize(14);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(designed); });
+    QTRY_VERIFY(form->Command1->width() > 80);
+    QVERIFY(form->minimumWidth() > 507);
+    checkTextsWhole(*form);
+
+    QApplication::setFont(designed);
+    QTRY_VERIFY(form->Command1->width() < 70);
+    checkDesigned(*form, QRect(264, 16, 65, 25), form->Command1->geometry());
 }
 
 void TestForm1::tabOrder()
@@ -261,7 +464,7 @@ void TestForm1::picture()
     type(form->Text2, mean);
     QVERIFY(clickGraf(*form).empty());
     const QImage image = shot(*form);
-    QCOMPARE(image.size(), QSize(507, 329) * ratio);
+    QCOMPARE(image.size(), form->size() * ratio);
 
     // Axis from 0 to 10 at y = 0, and nothing of it beyond.
     const int axis = row(image, 0);
