@@ -9,9 +9,12 @@ through python-xlib, with the WM_DELETE_WINDOW message a window manager sends.
 
 Usage: test_normgraph.py PROGRAM [unittest arguments]
 """
+import math
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -37,6 +40,7 @@ class Driver:
     """Starts the program in a private X server for each test, and drives it."""
     xserver = None
     window_manager = False
+    extra_env = {}  # what a test's desktop adds to the program's environment
 
     @classmethod
     def setUpClass(cls):
@@ -47,7 +51,7 @@ class Driver:
         cls.xserver.stop()
 
     def setUp(self):
-        self.program = subprocess.Popen([PROGRAM], env=self.xserver.env,
+        self.program = subprocess.Popen([PROGRAM], env=dict(self.xserver.env, **self.extra_env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         self.window = self.find_window("Form1")
@@ -308,6 +312,63 @@ class WindowManagerTest(Driver, unittest.TestCase):
             self.click(GRAF)
             self.assert_picture(values[TEXT2], values[TEXT1])
             self.click(CLS)
+
+
+class DesktopEntryTest(Driver, unittest.TestCase):
+    def test_window_class_matches_the_desktop_entry(self):
+        # Docks link a window to its launcher by WM_CLASS's class part.
+        from Xlib import display
+        entry = os.environ.get("NORMGRAPH_DESKTOP_ENTRY")
+        self.assertTrue(entry, "NORMGRAPH_DESKTOP_ENTRY names the desktop entry")
+        with open(entry, encoding="utf-8") as f:
+            keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        connection = display.Display(self.xserver.env["DISPLAY"])
+        try:
+            window = connection.create_resource_object("window", int(self.window))
+            instance, window_class = window.get_wm_class()
+        finally:
+            connection.close()
+        self.assertEqual(window_class, keys.get("StartupWMClass"), (instance, window_class))
+
+
+class GtkLookTest(Driver, unittest.TestCase):
+    """Under the GTK look GNOME gives Qt programs, whose UI font is 10 pt."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.home = tempfile.mkdtemp(prefix="normgraph-gtk-")
+        os.makedirs(os.path.join(cls.home, "gtk-3.0"))
+        with open(os.path.join(cls.home, "gtk-3.0", "settings.ini"), "w") as f:
+            f.write("[Settings]\ngtk-font-name=Sans 10\n")
+        cls.extra_env = {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CONFIG_HOME": cls.home}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.home, ignore_errors=True)
+        super().tearDownClass()
+
+    def test_range_hint_shows_every_glyph(self):
+        # The layout grew with the font, as one: the hint's place is its
+        # designed one at the window's scale.
+        width, height = self.geometry(self.window)[2:]
+        scale = width / picture.WIDTH
+        self.assertGreater(scale, 1.02, "the window did not grow with the 10 pt font")
+        left, top = round(152 * scale), round(32 * scale)
+        right, bottom = left + math.ceil(33 * scale), top + math.ceil(17 * scale)
+        screen = self.wait_for(lambda s: None if any(
+            s.ink(x, y) for x in range(left, right) for y in range(top, bottom)) else "no hint")
+        inked = [any(screen.ink(x, y) for y in range(top, bottom)) for x in range(left, right)]
+        glyphs = []  # runs of inked columns: (first, last)
+        for x, ink in enumerate(inked):
+            if ink and (x == 0 or not inked[x - 1]):
+                glyphs.append([x, x])
+            elif ink:
+                glyphs[-1][1] = x
+        self.assertEqual(len(glyphs), 3, "glyphs of １～９ at columns %s" % glyphs)
+        one, nine = glyphs[0], glyphs[2]
+        # A "９" cut short would be narrower than the "１".
+        self.assertGreaterEqual(nine[1] - nine[0], one[1] - one[0], "glyphs at columns %s" % glyphs)
 
 
 class StartupFailureTest(unittest.TestCase):
