@@ -85,6 +85,8 @@ class Session:
         self.env = {"HOME": self.home, "PATH": "/usr/bin:/bin", "DISPLAY": display,
                     "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8",
                     "QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx"}
+        # A sanitizer build's options reach the program too.
+        self.env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"])
         address, self.bus_pid = bus.split()
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
