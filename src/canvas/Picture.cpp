@@ -2,6 +2,7 @@
 
 #include <future>
 #include <span>
+#include <tuple>
 
 void Picture::Scale(double x1, double y1, double x2, double y2)
 {
@@ -28,7 +29,24 @@ void Picture::Cls()
     record_.clear();
     ++clears_;
     raster_.clear();
-    rasterised_ = record_.lastSerial();
+    std::tie(rasterised_, rasterisedPoints_) = end();
+}
+
+std::pair<std::uint64_t, std::size_t> Picture::end() const
+{
+    const auto& strokes = record_.strokes();
+    if (strokes.empty() || strokes.back().serial != record_.lastSerial())
+        return {record_.lastSerial(), 0};
+    return {strokes.back().serial, strokes.back().count};
+}
+
+std::span<const PictureRecord::Stroke> Picture::notRasterised() const
+{
+    std::span<const PictureRecord::Stroke> strokes = record_.strokesAfter(rasterised_ - (rasterised_ > 0));
+    if (!strokes.empty() && strokes.front().serial == rasterised_ &&
+        strokes.front().count == rasterisedPoints_)
+        strokes = strokes.subspan(1);
+    return strokes;
 }
 
 void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
@@ -36,7 +54,7 @@ void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
     if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
         raster_ = Raster(logical, ratio, ink, paper);
         raster_.add(record_, record_.strokes());
-        rasterised_ = record_.lastSerial();
+        std::tie(rasterised_, rasterisedPoints_) = end();
     } else if (ink != ink_ || paper != paper_) {
         raster_.setColours(ink, paper);
     }
@@ -46,14 +64,15 @@ void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
 
 QRegion Picture::update()
 {
-    const QRegion changed = raster_.add(record_, record_.strokesAfter(rasterised_));
-    rasterised_ = record_.lastSerial();
+    const QRegion changed = raster_.add(record_, notRasterised());
+    std::tie(rasterised_, rasterisedPoints_) = end();
     return changed;
 }
 
 Picture::Snapshot Picture::snapshot() const
 {
-    return {std::make_shared<const PictureRecord>(record_), record_.lastSerial(), clears_};
+    const auto [serial, points] = end();
+    return {std::make_shared<const PictureRecord>(record_), serial, points, clears_};
 }
 
 Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper)
@@ -80,6 +99,7 @@ bool Picture::adopt(Raster raster, const Snapshot& from)
         return false;
     raster_ = std::move(raster);
     rasterised_ = from.serial;
+    rasterisedPoints_ = from.points;
     if (raster_.ink() != ink_ || raster_.paper() != paper_)
         raster_.setColours(ink_, paper_);
     update();

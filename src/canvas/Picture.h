@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 
 // A drawing surface that needs no window: what is drawn is recorded in world
 // coordinates and rasterised at the size asked for, so it can be drawn again
@@ -37,6 +39,7 @@ public:
     struct Snapshot {
         std::shared_ptr<const PictureRecord> record;
         std::uint64_t serial = 0;  // the last stroke it holds
+        std::size_t points = 0;    // how many points that stroke had then
         std::uint64_t clears = 0;  // how many times the picture had been cleared
     };
     Snapshot snapshot() const;
@@ -51,9 +54,16 @@ public:
     std::size_t bytes() const { return record_.bytes() + raster_.bytes(); }
 
 private:
+    // The last stroke as it is now, where a raster made now would end.
+    std::pair<std::uint64_t, std::size_t> end() const;
+    // The strokes not yet in raster_ whole: the newer ones, and the last one
+    // it holds if the pen has drawn on from it since.
+    std::span<const PictureRecord::Stroke> notRasterised() const;
+
     PictureRecord record_;
     Raster raster_;
     QColor ink_, paper_;
-    std::uint64_t rasterised_ = 0;  // serial of the last stroke in raster_
+    std::uint64_t rasterised_ = 0;      // serial of the last stroke in raster_
+    std::size_t rasterisedPoints_ = 0;  // how many of its points
     std::uint64_t clears_ = 0;
 };

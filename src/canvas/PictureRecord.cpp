@@ -63,6 +63,12 @@ std::size_t PictureRecord::bytes() const
 
 void PictureRecord::startStroke(float x, float y)
 {
+    if (!worlds_.back().drawable()) {
+        penX_ = x;
+        penY_ = y;
+        penOnLastStroke_ = false;
+        return;
+    }
     dropLastIfRepeated();
     strokes_.push_back({xy_.size() / 2, 0, worlds_.size() - 1, ++serial_});
     addPoint(x, y);
@@ -106,6 +112,11 @@ bool PictureRecord::same(const Stroke& a, const Stroke& b) const
 
 void PictureRecord::addPoint(float x, float y)
 {
+    if (!worlds_.back().drawable()) {
+        penX_ = x;
+        penY_ = y;
+        return;
+    }
     xy_.push_back(x);
     xy_.push_back(y);
     ++strokes_.back().count;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,13 +12,37 @@
 // The world window a stroke was drawn under: (x1, y1) is the top-left corner.
 struct WorldWindow {
     double x1 = 0, y1 = 0, x2 = 1, y2 = 1;
-    bool operator==(const WorldWindow&) const = default;
+
+    // The same window as given, bit for bit: a NaN window is the same as
+    // itself, so drawing under it again adds nothing.
+    bool operator==(const WorldWindow& other) const
+    {
+        const auto bits = [](const WorldWindow& w) {
+            return std::array{std::bit_cast<std::uint64_t>(w.x1), std::bit_cast<std::uint64_t>(w.y1),
+                              std::bit_cast<std::uint64_t>(w.x2), std::bit_cast<std::uint64_t>(w.y2)};
+        };
+        return bits(*this) == bits(other);
+    }
+
+    // Whether anything drawn under it can show: its corners finite and apart.
+    // Beyond a world of 1e300 the window is taken as empty too: no float
+    // reaches a pixel of it, and the arithmetic that clips lines to it could
+    // no longer tell its edges from infinity.
+    bool drawable() const
+    {
+        constexpr double kLargest = 1e300;
+        const auto fits = [](double v) { return std::abs(v) <= kLargest; };  // false for NaN
+        return fits(x1) && fits(y1) && fits(x2) && fits(y2) && x1 != x2 && y1 != y2;
+    }
 };
 
 // What has been drawn since the last clear, kept compactly in world
 // coordinates so that the picture can be drawn again at any size. A stroke is
 // a connected run of points (a lone point is a dot) drawn under one world
 // window; a picture of the curve costs about 8 bytes a point.
+//
+// Under a window that shows nothing (see WorldWindow::drawable), drawing only
+// moves the pen: nothing is kept.
 //
 // Strokes are shown as the union of their ink, so a stroke drawn again adds
 // nothing: once a stroke is finished (another one starts), it is dropped if

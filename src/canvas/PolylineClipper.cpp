@@ -7,9 +7,10 @@
 
 namespace {
 
-// Infinity as a finite stand-in beyond every float, so that the clipping
-// arithmetic stays finite and keeps the direction towards the far point.
-constexpr double kFar = 2.0 * std::numeric_limits<float>::max();
+// Infinity as a finite stand-in beyond every float and every box of a
+// drawable world window (within 1e300), so that the clipping arithmetic
+// stays finite and keeps the direction towards the far point.
+constexpr double kFar = std::numeric_limits<double>::max() / 4;
 
 std::optional<QPointF> pointAt(std::span<const float> xy, std::size_t i)
 {

@@ -9,7 +9,8 @@
 
 // Cuts a polyline given as float x, y pairs down to the parts inside a box,
 // in double precision, so that the rasteriser only ever sees coordinates near
-// the box. Infinite coordinates count as lying beyond every finite one; a
+// the box. Infinite coordinates count as lying beyond every finite one (for
+// boxes within 1e300 of the origin, as every drawable world window's is); a
 // point with a NaN coordinate breaks the line there.
 class PolylineClipper {
 public:

@@ -5,6 +5,8 @@
 
 std::optional<WorldMapping> WorldMapping::make(const WorldWindow& world, QSize area, double ratio)
 {
+    if (!world.drawable())
+        return std::nullopt;
     const double sx = area.width() / (world.x2 - world.x1);
     const double sy = area.height() / (world.y2 - world.y1);
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
@@ -33,6 +35,8 @@ QRectF WorldMapping::clipBox(double margin) const
 std::optional<QRectF> WorldMapping::band(const QPointF& a, const QPointF& b) const
 {
     const double half = pen_ / 2 / ratio_;  // logical pixels
+    if (a.x() == b.x() && a.y() == b.y())
+        return std::nullopt;  // a line of no length is a dot, as a lone point is
     if (a.x() == b.x()) {
         const double x = snapped(a.x(), transform_.m11(), transform_.dx());
         const double w = half / std::abs(transform_.m11());

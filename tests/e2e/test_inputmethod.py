@@ -174,7 +174,11 @@ class InputMethodTest(unittest.TestCase):
             if found is None:
                 return screen
             if time.monotonic() > deadline:
-                self.fail("waited in vain for %s: %s" % (what, found))
+                # What the screen showed, for whoever reads the failure.
+                shot = os.path.abspath("inputmethod-failure.pgm")
+                with open(shot, "wb") as f:
+                    f.write(b"P5 %d %d 255\n" % (screen.width, screen.height) + screen.data)
+                self.fail("waited in vain for %s: %s (the screen: %s)" % (what, found, shot))
             time.sleep(0.2)
 
     def input_method(self, on):
@@ -222,7 +226,10 @@ class InputMethodTest(unittest.TestCase):
         # With it on: "０。７５" and "４。５" composed, committed with Return.
         self.type_number(TEXT1, "0.75", plain)
         self.type_number(TEXT2, "4.5", plain)
-        self.click(GRAF)
+        # GRAF from the keyboard, whose keys pass through the input method
+        # too: a click can lose its release to the input method's candidate
+        # popup closing under the pointer.
+        self.xdotool("key", "--delay", "100", "Tab", "Return")
 
         def same(s):
             if self.pixels(s, TEXT1) != plain[TEXT1] or self.pixels(s, TEXT2) != plain[TEXT2]:
