@@ -40,31 +40,40 @@ std::pair<std::uint64_t, std::size_t> Picture::end() const
     return {strokes.back().serial, strokes.back().count};
 }
 
-std::span<const PictureRecord::Stroke> Picture::notRasterised() const
+bool Picture::penDrewOn() const
 {
-    std::span<const PictureRecord::Stroke> strokes = record_.strokesAfter(rasterised_ - (rasterised_ > 0));
-    if (!strokes.empty() && strokes.front().serial == rasterised_ &&
-        strokes.front().count == rasterisedPoints_)
-        strokes = strokes.subspan(1);
-    return strokes;
+    const auto from = record_.strokesAfter(rasterised_ - (rasterised_ > 0));
+    return !from.empty() && from.front().serial == rasterised_ && from.front().count != rasterisedPoints_;
+}
+
+void Picture::rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper)
+{
+    raster_ = Raster(logical, ratio, ink, paper);
+    raster_.add(record_, record_.strokes());
+    std::tie(rasterised_, rasterisedPoints_) = end();
 }
 
 void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
 {
-    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
-        raster_ = Raster(logical, ratio, ink, paper);
-        raster_.add(record_, record_.strokes());
-        std::tie(rasterised_, rasterisedPoints_) = end();
-    } else if (ink != ink_ || paper != paper_) {
+    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio)
+        rasteriseAll(logical, ratio, ink, paper);
+    else if (ink != ink_ || paper != paper_)
         raster_.setColours(ink, paper);
-    }
     ink_ = ink;
     paper_ = paper;
 }
 
 QRegion Picture::update()
 {
-    const QRegion changed = raster_.add(record_, notRasterised());
+    // The pen drew on from a stroke already shown. Its end as shown (a dot,
+    // a cap where a join now is, a flat-ended band) would stay in the union
+    // of ink, so the picture is made afresh. GRAF never does this: each of
+    // its strokes is whole before the picture is shown.
+    if (penDrewOn() && !raster_.isNull()) {
+        rasteriseAll(raster_.logicalSize(), raster_.ratio(), raster_.ink(), raster_.paper());
+        return QRect(QPoint(), (QSizeF(raster_.logicalSize()) * raster_.ratio()).toSize());
+    }
+    const QRegion changed = raster_.add(record_, record_.strokesAfter(rasterised_));
     std::tie(rasterised_, rasterisedPoints_) = end();
     return changed;
 }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 
 // A drawing surface that needs no window: what is drawn is recorded in world
@@ -56,9 +55,9 @@ public:
 private:
     // The last stroke as it is now, where a raster made now would end.
     std::pair<std::uint64_t, std::size_t> end() const;
-    // The strokes not yet in raster_ whole: the newer ones, and the last one
-    // it holds if the pen has drawn on from it since.
-    std::span<const PictureRecord::Stroke> notRasterised() const;
+    // Whether the pen has drawn on from the last stroke raster_ holds.
+    bool penDrewOn() const;
+    void rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper);
 
     PictureRecord record_;
     Raster raster_;

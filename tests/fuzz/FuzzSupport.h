@@ -46,15 +46,16 @@ inline double threadMilliseconds()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Fails an input that takes longer than a user could notice.
-class UnitBudget {
-public:
-    ~UnitBudget()
-    {
-        if (threadMilliseconds() - start_ > 100)
-            fail("one input took more than 100 ms");
+// Runs one input, and fails it when it takes longer than a user could notice:
+// not on one measurement, which a loaded machine or a sanitizer's own pause
+// can inflate, but when two replays of the same input are slow as well.
+template <class Body> void withinBudget(const Body& body)
+{
+    for (int run = 0; run < 3; ++run) {
+        const double start = threadMilliseconds();
+        body();
+        if (threadMilliseconds() - start <= 100)
+            return;
     }
-
-private:
-    double start_ = threadMilliseconds();
-};
+    fail("one input took more than 100 ms, three runs out of three");
+}

@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+namespace {
+
+void check(const unsigned char* data, std::size_t size)
 {
     // The two texts, split at the first zero byte.
     const auto* split = std::find(data, data + size, 0);
@@ -81,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const QImage before = picture.image().copy();
     const PlotState was = state;
 
-    UnitBudget budget;
     CountingSurface counting(picture);
     const auto drawn = Graf(deviation, mean, state, counting);
     picture.update();
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);
         FUZZ_CHECK(sameBits(state.sngs, was.sngs) && sameBits(state.sngh, was.sngh));
         FUZZ_CHECK(after == before);
-        return 0;
+        return;
     }
     FUZZ_CHECK(std::isfinite(state.sngs) && state.sngs > 0);
     FUZZ_CHECK(std::isfinite(state.sngh));
@@ -102,5 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(counting.lines == 2 && counting.points == 1 && counting.penLines == 1001);
     FUZZ_CHECK(counting.order == (1 * 3 + 2) * 3 + 1);  // axis, origin, marker
     FUZZ_CHECK(state.intFW == 10 && state.intFH == 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    withinBudget([&] { check(data, size); });
     return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 bool allowedCharacter(char16_t c)
 {
     static const std::u16string allowed =
-        u" \t\r\n\u3000+-.eE0123456789０１２３４５６７８９．＋－ｅＥ\u2212ー";
+        u" \t\r\n\u3000+-.eE0123456789０１２３４５６７８９．。＋－ｅＥ\u2212ー";
     return allowed.find(c) != std::u16string::npos;
 }
 
@@ -25,15 +25,18 @@ std::uint32_t bits(float v)
     return std::bit_cast<std::uint32_t>(v);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+void check(const unsigned char* data, std::size_t size)
 {
-    UnitBudget budget;
     const QString text = textFrom(data, size);
     const auto value = parseSingle(text);
+    // What the boxes show of it reads the same, and stays as it is.
+    const QString plain = plainNumberText(text);
+    const auto plainValue = parseSingle(plain);
+    FUZZ_CHECK(plain.size() == text.size() && plainNumberText(plain) == plain);
+    FUZZ_CHECK(value.has_value() == plainValue.has_value());
     if (!value)
-        return 0;
+        return;
+    FUZZ_CHECK(bits(*plainValue) == bits(*value));
 
     FUZZ_CHECK(std::isfinite(*value));
     for (const QChar c : text)
@@ -55,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         const float reference = std::strtof(s.c_str(), &stop);
         FUZZ_CHECK(stop == s.c_str() + s.size());
         FUZZ_CHECK(bits(reference) == bits(*value));
+        FUZZ_CHECK(plainNumberText(trimmed) == trimmed);  // plain text stays as typed
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    withinBudget([&] { check(data, size); });
     return 0;
 }
