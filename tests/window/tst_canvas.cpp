@@ -43,6 +43,42 @@ void drawCurves(DrawingSurface& surface, int count)
     }
 }
 
+// Passes every call on to two surfaces: the canvas, and a picture to
+// compare it with.
+class Both : public DrawingSurface {
+public:
+    Both(DrawingSurface& a, DrawingSurface& b) : a_(a), b_(b) {}
+    void Scale(double x1, double y1, double x2, double y2) override
+    {
+        a_.Scale(x1, y1, x2, y2);
+        b_.Scale(x1, y1, x2, y2);
+    }
+    void Line(float x1, float y1, float x2, float y2) override
+    {
+        a_.Line(x1, y1, x2, y2);
+        b_.Line(x1, y1, x2, y2);
+    }
+    void Line(float x2, float y2) override
+    {
+        a_.Line(x2, y2);
+        b_.Line(x2, y2);
+    }
+    void PSet(float x, float y) override
+    {
+        a_.PSet(x, y);
+        b_.PSet(x, y);
+    }
+    void Cls() override
+    {
+        a_.Cls();
+        b_.Cls();
+    }
+
+private:
+    DrawingSurface& a_;
+    DrawingSurface& b_;
+};
+
 int inkInRow(const QImage& image, int y)
 {
     int ink = 0;
@@ -67,6 +103,8 @@ private slots:
     void drawingRepaintsWhatItTouched_data();
     void drawingRepaintsWhatItTouched();
     void resizeRasterisesInTheBackground();
+    void eventsWhileRasterisingInTheBackground_data();
+    void eventsWhileRasterisingInTheBackground();
     void paletteChangeRecolours();
     void blankCanvasPaintsPaper();
 
@@ -247,6 +285,72 @@ void TestCanvas::resizeRasterisesInTheBackground()
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, fresh.image());
     QCOMPARE(canvas->picture(), fresh.image());
+}
+
+// Whatever arrives while a resize is rasterised in the background, the
+// canvas ends up showing what a fresh picture of everything drawn shows at
+// its size and in its colours, and nothing cleared comes back.
+void TestCanvas::eventsWhileRasterisingInTheBackground_data()
+{
+    QTest::addColumn<QString>("event");
+    for (const char* event : {"CLS", "GRAF", "CLS then GRAF", "palette", "resize", "close"})
+        QTest::newRow(event) << QString(event);
+}
+
+void TestCanvas::eventsWhileRasterisingInTheBackground()
+{
+    QFETCH(QString, event);
+
+    Picture fresh;
+    Both both(*canvas, fresh);
+    both.Scale(0, 10, 10, 0);
+    const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    drawCurves(both, curves);
+    canvas->picture();
+    canvas->resize(300, 250);
+    canvas->repaint();
+    QVERIFY(canvas->rasterising());
+
+    PlotState state;
+    InitScale(state, both);
+    state.sngs = 2;
+    state.sngh = 1;
+    if (event == "CLS") {
+        both.Cls();
+    } else if (event == "GRAF") {
+        DrawGraph(state, both);
+    } else if (event == "CLS then GRAF") {
+        both.Cls();
+        InitScale(state, both);
+        DrawGraph(state, both);
+    } else if (event == "palette") {
+        QPalette dark = canvas->palette();
+        dark.setColor(QPalette::Window, QColor(20, 22, 30));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 220));
+        canvas->setPalette(dark);
+    } else if (event == "resize") {
+        canvas->resize(320, 200);
+    } else {
+        canvas.reset();  // waits for the job, and takes nothing from it
+        return;
+    }
+
+    const auto freshImage = [&] {
+        fresh.render(canvas->size(), canvas->devicePixelRatioF(),
+                     canvas->palette().color(canvas->foregroundRole()),
+                     canvas->palette().color(canvas->backgroundRole()));
+        fresh.update();
+        return fresh.image().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto shown = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->rasterising() && shown() == freshImage(), 20000);
+    // Still so once every job has ended and been taken.
+    QTest::qWait(100);
+    QTRY_VERIFY(!canvas->rasterising());
+    QCOMPARE(shown(), freshImage());
+    QCOMPARE(canvas->picture().convertToFormat(QImage::Format_RGB32), freshImage());
 }
 
 // A new palette, a dark one here, colours the picture afresh: ink in the
