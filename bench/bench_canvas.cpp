@@ -47,7 +47,7 @@ std::unique_ptr<Form1> windowWith(int pictures, bool distinct = true)
     auto form = std::make_unique<Form1>();
     form->show();
     drawPictures(*form->canvas(), pictures, distinct);
-    form->canvas()->picture();
+    form->canvas()->upToDateImage();
     while (!form->windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
@@ -61,7 +61,7 @@ void BM_Graf(benchmark::State& state)
     Canvas& canvas = *form->canvas();
     for (auto _ : state) {
         drawPictures(canvas, 1, false);
-        benchmark::DoNotOptimize(canvas.picture().constBits());
+        benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
         state.PauseTiming();
         canvas.Cls();  // keep the record from growing across iterations
         settle();
@@ -139,9 +139,9 @@ void resizeLoop(benchmark::State& state, bool untilCrisp)
         QApplication::sendPostedEvents();
         canvas.repaint();
         if (untilCrisp)
-            benchmark::DoNotOptimize(canvas.picture().constBits());
+            benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
         state.PauseTiming();
-        benchmark::DoNotOptimize(canvas.picture().constBits());
+        benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
         settle();
         state.ResumeTiming();
     }

@@ -19,6 +19,6 @@ int main(int argc, char* argv[])
     InitScale(state, picture);
     state.sngs = 0.6f;
     DrawGraph(state, picture);
-    picture.update();
+    picture.addNew();
     return picture.image().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

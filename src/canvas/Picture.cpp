@@ -63,7 +63,7 @@ void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
     paper_ = paper;
 }
 
-QRegion Picture::update()
+QRegion Picture::addNew()
 {
     // The pen drew on from a stroke already shown. Its end as shown (a dot,
     // a cap where a join now is, a flat-ended band) would stay in the union
@@ -111,7 +111,7 @@ bool Picture::adopt(Raster raster, const Snapshot& from)
     rasterisedPoints_ = from.points;
     if (raster_.ink() != ink_ || raster_.paper() != paper_)
         raster_.setColours(ink_, paper_);
-    update();
+    addNew();
     return true;
 }
 

@@ -28,7 +28,7 @@ public:
     void render(QSize logical, qreal ratio, QColor ink, QColor paper);
     // Adds what was drawn since the last call; returns the device pixels that
     // changed, to within tiles.
-    QRegion update();
+    QRegion addNew();
     // The picture as last rendered and updated.
     const QImage& image() const { return raster_.image(); }
     const Raster& raster() const { return raster_; }

@@ -41,7 +41,7 @@ void PictureRecord::clear()
     // initializer-list overload, which keeps the capacity.
     strokes_ = std::vector<Stroke>();
     xy_ = std::vector<float>();
-    kept_ = decltype(kept_)();
+    finishedByHash_ = decltype(finishedByHash_)();
     penX_ = penY_ = 0;
     penOnLastStroke_ = false;
 }
@@ -58,7 +58,7 @@ std::size_t PictureRecord::bytes() const
     // An estimate for the hash table: a node and a bucket per entry.
     return xy_.capacity() * sizeof(float) + strokes_.capacity() * sizeof(Stroke) +
            worlds_.capacity() * sizeof(WorldWindow) +
-           kept_.size() * (sizeof(std::pair<std::size_t, std::size_t>) + 3 * sizeof(void*));
+           finishedByHash_.size() * (sizeof(std::pair<std::size_t, std::size_t>) + 3 * sizeof(void*));
 }
 
 void PictureRecord::startStroke(float x, float y)
@@ -80,7 +80,7 @@ void PictureRecord::dropLastIfRepeated()
         return;
     const std::size_t last = strokes_.size() - 1;
     const std::size_t h = hash(strokes_[last]);
-    const auto [begin, end] = kept_.equal_range(h);
+    const auto [begin, end] = finishedByHash_.equal_range(h);
     for (auto it = begin; it != end; ++it) {
         if (same(strokes_[it->second], strokes_[last])) {
             xy_.resize(2 * strokes_[last].first);
@@ -88,7 +88,7 @@ void PictureRecord::dropLastIfRepeated()
             return;
         }
     }
-    kept_.emplace(h, last);
+    finishedByHash_.emplace(h, last);
 }
 
 std::size_t PictureRecord::hash(const Stroke& stroke) const

@@ -90,8 +90,8 @@ private:
 
     std::vector<float> xy_;
     std::vector<Stroke> strokes_;
-    std::vector<WorldWindow> worlds_;                         // the last one is current
-    std::unordered_multimap<std::size_t, std::size_t> kept_;  // hash to index of a finished stroke
+    std::vector<WorldWindow> worlds_;                                   // the last one is current
+    std::unordered_multimap<std::size_t, std::size_t> finishedByHash_;  // hash to index of a finished stroke
     std::uint64_t serial_ = 0;
     float penX_ = 0, penY_ = 0;
     bool penOnLastStroke_ = false;  // the pen is where the last stroke ends

@@ -59,11 +59,11 @@ void Canvas::drawn()
 void Canvas::flush()
 {
     flushPending_ = false;
-    if (!current()) {
+    if (!crispAtThisSize()) {
         update();  // the paint event rasterises everything
         return;
     }
-    dirty_ |= picture_.update();
+    dirty_ |= picture_.addNew();
     if (dirty_.isEmpty())
         return;
     const qreal ratio = picture_.raster().ratio();
@@ -76,7 +76,7 @@ void Canvas::flush()
     dirty_ = {};
 }
 
-bool Canvas::current() const
+bool Canvas::crispAtThisSize() const
 {
     const Raster& raster = picture_.raster();
     return !raster.isNull() && raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF();
@@ -125,26 +125,26 @@ void Canvas::jobDone()
     update();  // if still not current, the paint event starts again
 }
 
-const QImage& Canvas::picture()
+const QImage& Canvas::upToDateImage()
 {
-    if (!current()) {
+    if (!crispAtThisSize()) {
         job_.waitForFinished();
         takeJob();
-        if (!current())
+        if (!crispAtThisSize())
             renderNow();
     }
-    dirty_ |= picture_.update();
+    dirty_ |= picture_.addNew();
     return picture_.image();
 }
 
 void Canvas::paintEvent(QPaintEvent* event)
 {
-    if (!current())
+    if (!crispAtThisSize())
         renderForSize();
     QPainter painter(this);
-    const bool crisp = current();
+    const bool crisp = crispAtThisSize();
     if (crisp)
-        dirty_ |= picture_.update();
+        dirty_ |= picture_.addNew();
     // The system clip limits each to what was exposed.
     if (picture_.raster().blank())
         painter.fillRect(rect(), paper());  // nothing drawn yet: no image needed

@@ -30,7 +30,7 @@ public:
 
     // The backing image, brought up to date with everything drawn, at the
     // current size: waits for a background rasterising if one is running.
-    const QImage& picture();
+    const QImage& upToDateImage();
     // Memory held by the retained picture and its images.
     std::size_t bytesHeld() const { return picture_.bytes(); }
     // Whether the picture on show is not yet the crisp one for this size.
@@ -48,7 +48,7 @@ private:
     void drawCrisp(QPainter& painter, const QRegion& region);
     void drawn();
     void flush();
-    bool current() const;
+    bool crispAtThisSize() const;
     void renderNow();
     void renderForSize();
     void takeJob();

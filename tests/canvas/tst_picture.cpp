@@ -25,7 +25,7 @@ using Script = std::function<void(Picture&)>;
 void show(Picture& picture, QSize area = kArea)
 {
     picture.render(area, 1, Qt::black, Qt::white);
-    picture.update();
+    picture.addNew();
 }
 
 // Ink per pixel; all paper when nothing was ever inked.

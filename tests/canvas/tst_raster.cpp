@@ -88,16 +88,16 @@ void TestRaster::drawingAgainChangesNoPixel()
     QFETCH(qreal, ratio);
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 5);
-    picture.update();
+    picture.addNew();
     const QImage once = picture.image().copy();
     QCOMPARE(once.size(), (QSizeF(kArea) * ratio).toSize());
 
     graf(picture, 0.6f, 5);
-    picture.update();
+    picture.addNew();
     QCOMPARE(picture.image(), once);
     for (int i = 0; i < 298; ++i) {
         graf(picture, 0.6f, 5);
-        picture.update();
+        picture.addNew();
     }
     QCOMPARE(picture.image(), once);  // 300 in all
 
@@ -116,9 +116,9 @@ void TestRaster::crossingCurvesAreTheUnionOfTheirInk()
     graf(b, 1.0f, 5.5f);
     graf(both, 0.6f, 5);
     graf(both, 1.0f, 5.5f);
-    a.update();
-    b.update();
-    both.update();
+    a.addNew();
+    b.addNew();
+    both.addNew();
 
     const QImage& ca = a.raster().coverage();
     const QImage& cb = b.raster().coverage();
@@ -140,7 +140,7 @@ void TestRaster::stepByStepEqualsAllAtOnce()
     Picture stepped = rendered(ratio);
     for (float mean : {3.0f, 5.0f, 5.0f, 7.25f}) {
         graf(stepped, 0.6f, mean);
-        stepped.update();
+        stepped.addNew();
     }
     const Raster atOnce = Picture::rasterise(stepped.snapshot(), kArea, ratio, Qt::black, Qt::white);
     QCOMPARE(atOnce.image(), stepped.image());
@@ -149,7 +149,7 @@ void TestRaster::stepByStepEqualsAllAtOnce()
     Picture resized = rendered(1);
     for (float mean : {3.0f, 5.0f, 7.25f})
         graf(resized, 0.6f, mean);
-    resized.update();
+    resized.addNew();
     resized.render(kArea, ratio, Qt::black, Qt::white);
     QCOMPARE(resized.image(), stepped.image());
 }
@@ -161,7 +161,7 @@ void TestRaster::straightLinesAreWholePixelsWide()
     QFETCH(qreal, ratio);
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 3);  // the curve ends at x = 8: the axis runs on alone to 10
-    picture.update();
+    picture.addNew();
     const QImage& c = picture.raster().coverage();
     const int pen = int(WorldMapping::penWidth(ratio));
     const auto column = [&](double x) { return int((x + 1) / 12 * c.width()); };
@@ -193,7 +193,7 @@ void TestRaster::curveHasThePensWidth()
     QFETCH(qreal, ratio);
     Picture picture = rendered(ratio);
     graf(picture, 2.0f, 5);  // slope under 0.15 px a px half a unit off the peak
-    picture.update();
+    picture.addNew();
     const QImage& c = picture.raster().coverage();
     const double pen = WorldMapping::penWidth(ratio);
     for (const double x : {5.5, 4.5}) {
@@ -226,7 +226,7 @@ void TestRaster::linesOfAnySlopeCarryThePensWidth()
     picture.Scale(pixels.x1, pixels.y1, pixels.x2, pixels.y2);  // a world unit is a logical pixel
     const QPointF a(100, 15.3), b(400, 15.3 + 300 * std::tan(qDegreesToRadians(degrees)));
     picture.Line(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
-    picture.update();
+    picture.addNew();
 
     const QImage& c = picture.raster().coverage();
     const QTransform device =
@@ -283,7 +283,7 @@ void TestRaster::changedAreaCoversTheNewInk()
     QFETCH(bool, curve);
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 5);
-    picture.update();
+    picture.addNew();
     const QImage before = picture.raster().coverage().copy();
 
     if (curve) {
@@ -292,7 +292,7 @@ void TestRaster::changedAreaCoversTheNewInk()
         picture.Scale(0, 10, 10, 0);
         picture.Line(2, 2, 3, 3);  // near the bottom left
     }
-    const QRegion changed = picture.update();
+    const QRegion changed = picture.addNew();
     const QImage& after = picture.raster().coverage();
     QRegion differs;
     for (int y = 0; y < after.height(); ++y)
@@ -309,14 +309,14 @@ void TestRaster::changedAreaCoversTheNewInk()
                  qPrintable(QString("%1 of %2 pixels").arg(area(changed)).arg(box.width() * box.height())));
     }
 
-    QCOMPARE(picture.update(), QRegion());  // nothing new
+    QCOMPARE(picture.addNew(), QRegion());  // nothing new
 }
 
 void TestRaster::coloursFollowThePalette()
 {
     Picture picture = rendered(1);
     graf(picture, 0.6f, 5);
-    picture.update();
+    picture.addNew();
     const QImage coverage = picture.raster().coverage().copy();
     const QColor ink(240, 240, 240), paper(30, 30, 30);
     picture.render(kArea, 1, ink, paper);

@@ -79,13 +79,13 @@ void check(const unsigned char* data, std::size_t size)
     PlotState state;
     InitScale(state, picture);                                                    // as the window's load does
     FUZZ_CHECK(std::holds_alternative<Curve>(Graf("0.6", "3", state, picture)));  // a picture to keep
-    picture.update();
+    picture.addNew();
     const QImage before = picture.image().copy();
     const PlotState was = state;
 
     CountingSurface counting(picture);
     const auto drawn = Graf(deviation, mean, state, counting);
-    picture.update();
+    picture.addNew();
     const QImage& after = picture.image();
 
     if (std::holds_alternative<Refusal>(drawn)) {

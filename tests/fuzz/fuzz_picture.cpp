@@ -148,18 +148,18 @@ void run(const unsigned char* data, std::size_t size)
             break;
         case 4:
             picture.Cls();
-            picture.update();
+            picture.addNew();
             FUZZ_CHECK(blank(inkOf(picture.raster())));
             last = Last::None;
             break;
         case 5:
-            picture.update();
+            picture.addNew();
             shownIsFresh();
             break;
         case 6:
             at = kSizes[in.byte() % kSizes.size()];
             picture.render(at.logical, at.ratio, Qt::black, Qt::white);
-            picture.update();
+            picture.addNew();
             shownIsFresh();
             break;
         case 7: {
@@ -177,13 +177,13 @@ void run(const unsigned char* data, std::size_t size)
         case 8:
             // The last stroke again, once it is shown: no pixel changes.
             if (last != Last::None) {
-                picture.update();
+                picture.addNew();
                 const QImage before = inkOf(picture.raster());
                 if (last == Last::Line)
                     picture.Line(lastXY[0], lastXY[1], lastXY[2], lastXY[3]);
                 else
                     picture.PSet(lastXY[0], lastXY[1]);
-                picture.update();
+                picture.addNew();
                 FUZZ_CHECK(inkOf(picture.raster()) == before);
             }
             break;
@@ -193,7 +193,7 @@ void run(const unsigned char* data, std::size_t size)
             break;
         }
     }
-    picture.update();
+    picture.addNew();
     shownIsFresh();
 }
 

@@ -79,6 +79,18 @@ private:
     DrawingSurface& b_;
 };
 
+// Resizes the canvas and paints it at once, which starts a background
+// rasterising when the picture is large; whether one runs after that. The
+// new size can reach the widget a little later than asked for.
+bool resizeStartsJob(Canvas& canvas, QSize size)
+{
+    canvas.resize(size);
+    if (!QTest::qWaitFor([&] { return canvas.size() == size; }))
+        return false;
+    canvas.repaint();
+    return canvas.rasterising();
+}
+
 int inkInRow(const QImage& image, int y)
 {
     int ink = 0;
@@ -128,15 +140,15 @@ void TestCanvas::cleanup()
 void TestCanvas::drawingKeepsItsPlaceWhenScaleChanges()
 {
     canvas->Line(0, 5, 10, 5);  // across the middle: row 50
-    const QImage before = canvas->picture().copy();
+    const QImage before = canvas->upToDateImage().copy();
     QCOMPARE(inkInRow(before, 50), 100);
 
     canvas->Scale(0, 20, 20, 0);  // the same line would now sit at row 75
-    QCOMPARE(canvas->picture(), before);
+    QCOMPARE(canvas->upToDateImage(), before);
 
     canvas->Line(0, 15, 20, 15);  // drawn under the new window: row 25
-    QCOMPARE(inkInRow(canvas->picture(), 25), 100);
-    QCOMPARE(inkInRow(canvas->picture(), 50), 100);
+    QCOMPARE(inkInRow(canvas->upToDateImage(), 25), 100);
+    QCOMPARE(inkInRow(canvas->upToDateImage(), 50), 100);
 }
 
 // Whatever the coordinates, the painter only sees the visible part, and the
@@ -168,7 +180,7 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
     QFETCH(bool, visible);
 
     canvas->Line(x1, y1, x2, y2);
-    const QImage image = canvas->picture().copy();  // a copy: the canvas's own image changes below
+    const QImage image = canvas->upToDateImage().copy();  // a copy: the canvas's own image changes below
     int total = 0;
     for (int y = 0; y < image.height(); ++y)
         total += inkInRow(image, y);
@@ -181,7 +193,7 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
     // The pen form and a lone point with the same ends add nothing new.
     canvas->PSet(x2, y2);
     canvas->Line(x1, y1);
-    QCOMPARE(inkInRow(canvas->picture(), 50), row == 50 ? 100 : inkInRow(image, 50));
+    QCOMPARE(inkInRow(canvas->upToDateImage(), 50), row == 50 ? 100 : inkInRow(image, 50));
 }
 
 // A thousand curves drawn over each other without clearing.
@@ -191,11 +203,11 @@ void TestCanvas::memoryPerPictureIsBounded()
     InitScale(state, *canvas);
     state.sngs = 0.6f;
     DrawGraph(state, *canvas);
-    canvas->picture();
+    canvas->upToDateImage();
     const std::size_t one = canvas->bytesHeld();
     for (int i = 0; i < 1000; ++i)
         DrawGraph(state, *canvas);
-    canvas->picture();
+    canvas->upToDateImage();
     const double perPicture = double(canvas->bytesHeld() - one) / 1000;
     qInfo("%.0f bytes per picture", perPicture);
     QVERIFY(perPicture <= 20 * 1024);
@@ -206,17 +218,17 @@ void TestCanvas::clsErases()
 {
     // Empty after something was drawn: the images are made, the record empty.
     canvas->PSet(1, 1);
-    canvas->picture();
+    canvas->upToDateImage();
     canvas->Cls();
-    const QImage empty = canvas->picture().copy();
+    const QImage empty = canvas->upToDateImage().copy();
     const std::size_t emptyBytes = canvas->bytesHeld();
     canvas->Line(0, 5, 10, 5);
     canvas->PSet(3, 3);
     drawCurves(*canvas, 300);
-    QVERIFY(canvas->picture() != empty);
+    QVERIFY(canvas->upToDateImage() != empty);
     QVERIFY(canvas->bytesHeld() > emptyBytes + 1000 * 1000);
     canvas->Cls();
-    QCOMPARE(canvas->picture(), empty);
+    QCOMPARE(canvas->upToDateImage(), empty);
     QVERIFY2(canvas->bytesHeld() <= emptyBytes + 256,
              qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->bytesHeld()).arg(emptyBytes)));
 }
@@ -267,24 +279,22 @@ void TestCanvas::resizeRasterisesInTheBackground()
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     drawCurves(*canvas, curves);
-    canvas->picture();
+    canvas->upToDateImage();
 
-    canvas->resize(300, 250);
-    canvas->repaint();
-    QVERIFY(canvas->rasterising());
+    QVERIFY(resizeStartsJob(*canvas, {310, 250}) || resizeStartsJob(*canvas, {300, 250}));
     QTRY_VERIFY(!canvas->rasterising());
     QApplication::processEvents();
 
     Picture fresh;
-    fresh.render(QSize(300, 250), canvas->devicePixelRatioF(),
+    fresh.render(canvas->size(), canvas->devicePixelRatioF(),
                  canvas->palette().color(canvas->foregroundRole()),
                  canvas->palette().color(canvas->backgroundRole()));
     fresh.Scale(0, 10, 10, 0);
     drawCurves(fresh, curves);
-    fresh.update();
+    fresh.addNew();
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, fresh.image());
-    QCOMPARE(canvas->picture(), fresh.image());
+    QCOMPARE(canvas->upToDateImage(), fresh.image());
 }
 
 // Whatever arrives while a resize is rasterised in the background, the
@@ -308,10 +318,8 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     drawCurves(both, curves);
-    canvas->picture();
-    canvas->resize(300, 250);
-    canvas->repaint();
-    QVERIFY(canvas->rasterising());
+    canvas->upToDateImage();
+    QVERIFY(resizeStartsJob(*canvas, {310, 250}) || resizeStartsJob(*canvas, {300, 250}));
 
     PlotState state;
     InitScale(state, both);
@@ -341,7 +349,7 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
         fresh.render(canvas->size(), canvas->devicePixelRatioF(),
                      canvas->palette().color(canvas->foregroundRole()),
                      canvas->palette().color(canvas->backgroundRole()));
-        fresh.update();
+        fresh.addNew();
         return fresh.image().convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -350,7 +358,7 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
     QTest::qWait(100);
     QTRY_VERIFY(!canvas->rasterising());
     QCOMPARE(shown(), freshImage());
-    QCOMPARE(canvas->picture().convertToFormat(QImage::Format_RGB32), freshImage());
+    QCOMPARE(canvas->upToDateImage().convertToFormat(QImage::Format_RGB32), freshImage());
 }
 
 // A new palette, a dark one here, colours the picture afresh: ink in the

@@ -201,7 +201,7 @@ void TestRandomInput::randomEvents()
                 state.sngh = g.sngh;
                 DrawGraph(state, replay);
             }
-            QVERIFY2(form.canvas()->picture() == replay.picture(),
+            QVERIFY2(form.canvas()->upToDateImage() == replay.upToDateImage(),
                      qPrintable(where + ": the picture differs"));
         }
     }
