@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangedTiles.h"
+#include "InkWriter.h"
 #include "PictureRecord.h"
 
 #include <QColor>
@@ -8,7 +9,6 @@
 #include <QRegion>
 
 #include <array>
-#include <climits>
 #include <span>
 
 // The picture at one size and device pixel ratio: how much ink each device
@@ -52,56 +52,17 @@ public:
     std::size_t bytes() const;
 
 private:
-    // One row of the picture, whose pixels take more ink.
-    class Row {
-    public:
-        Row(uchar* coverage, QRgb* colour, const std::array<QRgb, 256>& colours, int y)
-            : coverage_(coverage), colour_(colour), colours_(colours), y_(y)
-        {
-        }
-        // Gives pixel x this much ink if it holds less.
-        void raise(int x, int ink)
-        {
-            if (ink > coverage_[x]) {
-                coverage_[x] = uchar(ink);
-                colour_[x] = colours_[ink];
-                from_ = from_ < x ? from_ : x;
-                to_ = to_ > x ? to_ : x;
-            }
-        }
-        // Tells which of its pixels changed.
-        void done(ChangedTiles& changed) const
-        {
-            if (from_ <= to_)
-                changed.add(y_, from_, to_);
-        }
-
-    private:
-        uchar* coverage_;
-        QRgb* colour_;
-        const std::array<QRgb, 256>& colours_;
-        int y_;
-        int from_ = INT_MAX, to_ = -1;
-    };
-
-    // The row's pixels, during add().
-    Row row(int y);
+    // Adds strokes all drawn under one world window.
+    void addUnderOneWindow(InkWriter& ink, const PictureRecord& record,
+                           std::span<const PictureRecord::Stroke> strokes) const;
     QImage& coloured();
-    void stroke(std::span<const QPointF> device, double pen);
-    void fill(const QRectF& device);
 
     QSize logical_;
     qreal ratio_ = 1;
     QSize pixels_;
-    QImage coverage_;       // Alpha8
-    mutable QImage image_;  // RGB32; null until needed
-    ChangedTiles changed_;  // what the add() at work has inked; one mark a tile
-    struct {
-        uchar* coverage = nullptr;
-        qsizetype coverageStride = 0;
-        QRgb* colour = nullptr;
-        qsizetype colourStride = 0;
-    } bits_;                           // the images' raw rows, taken when add() starts
+    QImage coverage_;                  // Alpha8
+    mutable QImage image_;             // RGB32; null until needed
+    ChangedTiles changed_;             // what the add() at work has inked; one mark a tile
     std::array<QRgb, 256> colours_{};  // by ink
     QColor ink_, paper_;
 };
