@@ -3,17 +3,11 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&job_, &QFutureWatcher<Raster>::finished, this, &Canvas::jobDone);
-}
-
-Canvas::~Canvas()
-{
-    job_.waitForFinished();
+    connect(&background_, &BackgroundRaster::finished, this, &Canvas::jobDone);
 }
 
 void Canvas::Scale(double x1, double y1, double x2, double y2)
@@ -97,26 +91,21 @@ void Canvas::renderForSize()
         renderNow();
         return;
     }
-    if (job_.isRunning())
+    if (background_.running())
         return;  // jobDone starts the next one if the size moved on meanwhile
-    jobFrom_ = picture_.snapshot();
-    job_.setFuture(
-        QtConcurrent::run(&Picture::rasterise, jobFrom_, size(), devicePixelRatioF(), ink(), paper()));
+    background_.start(picture_.snapshot(), size(), devicePixelRatioF(), ink(), paper());
 }
 
 // Takes the background rasterising's picture once it is done, if it still
 // fits the size, the ratio and what was cleared since.
 void Canvas::takeJob()
 {
-    if (!jobFrom_.record || !job_.isFinished())
-        return;
-    Raster raster = job_.result();
-    if (raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF() &&
-        picture_.adopt(std::move(raster), jobFrom_)) {
+    auto done = background_.take();
+    if (done && done->raster.logicalSize() == size() && done->raster.ratio() == devicePixelRatioF() &&
+        picture_.adopt(std::move(done->raster), done->from)) {
         // The palette may have changed meanwhile.
         renderNow();
     }
-    jobFrom_ = {};
 }
 
 void Canvas::jobDone()
@@ -128,7 +117,7 @@ void Canvas::jobDone()
 const QImage& Canvas::upToDateImage()
 {
     if (!crispAtThisSize()) {
-        job_.waitForFinished();
+        background_.wait();
         takeJob();
         if (!crispAtThisSize())
             renderNow();

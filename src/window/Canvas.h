@@ -1,9 +1,9 @@
 #pragma once
 
+#include "BackgroundRaster.h"
 #include "DrawingSurface.h"
 #include "Picture.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
 
 class QPainter;
@@ -20,7 +20,6 @@ class Canvas : public QWidget, public DrawingSurface {
 
 public:
     explicit Canvas(QWidget* parent = nullptr);
-    ~Canvas() override;
 
     void Scale(double x1, double y1, double x2, double y2) override;
     void Line(float x1, float y1, float x2, float y2) override;
@@ -34,7 +33,7 @@ public:
     // Memory held by the retained picture and its images.
     std::size_t bytesHeld() const { return picture_.bytes(); }
     // Whether the picture on show is not yet the crisp one for this size.
-    bool rasterising() const { return job_.isRunning(); }
+    bool rasterising() const { return background_.running(); }
 
     // Up to this many recorded points, the picture is rasterised again at
     // once on a resize; beyond, in the background.
@@ -59,6 +58,5 @@ private:
     Picture picture_;
     QRegion dirty_;  // device pixels changed and not yet repainted
     bool flushPending_ = false;
-    QFutureWatcher<Raster> job_;
-    Picture::Snapshot jobFrom_;
+    BackgroundRaster background_;
 };
