@@ -13,11 +13,13 @@
 // for one Raster::add.
 class InkWriter {
 public:
-    InkWriter(QImage& coverage, QImage& colour, const std::array<QRgb, 256>& colours, ChangedTiles& changed)
-        : coverage_(coverage.bits()), coverageStride_(coverage.bytesPerLine()),
-          colour_(reinterpret_cast<QRgb*>(colour.bits())),
-          colourStride_(colour.bytesPerLine() / qsizetype(sizeof(QRgb))), colours_(colours),
-          changed_(changed), size_(coverage.size())
+    // The colours go to rows colourStride pixels apart from colour: an
+    // image's rows, or with a stride of 0 one scratch row, for a picture
+    // whose colours nobody will look at.
+    InkWriter(QImage& coverage, QRgb* colour, qsizetype colourStride, const std::array<QRgb, 256>& colours,
+              ChangedTiles& changed)
+        : coverage_(coverage.bits()), coverageStride_(coverage.bytesPerLine()), colour_(colour),
+          colourStride_(colourStride), colours_(colours), changed_(changed), size_(coverage.size())
     {
     }
 

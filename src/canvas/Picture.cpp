@@ -92,7 +92,7 @@ Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, 
     const std::span<const PictureRecord::Stroke> strokes = snapshot.record->strokes();
     const std::size_t half = strokes.size() / 2;
     auto second = std::async(std::launch::async, [&] {
-        Raster raster(logical, ratio, ink, paper);
+        Raster raster = Raster::inkOnly(logical, ratio);
         raster.add(*snapshot.record, strokes.subspan(half));
         return raster;
     });

@@ -142,6 +142,13 @@ Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper)
     setColours(ink, paper);
 }
 
+Raster Raster::inkOnly(QSize logical, qreal ratio)
+{
+    Raster raster(logical, ratio, Qt::black, Qt::white);
+    raster.scratchRow_.resize(std::size_t(std::max(1, raster.pixels_.width())));
+    return raster;
+}
+
 const QImage& Raster::image() const
 {
     if (image_.isNull() && !pixels_.isEmpty()) {
@@ -219,7 +226,14 @@ QRegion Raster::add(const PictureRecord& record, std::span<const PictureRecord::
         return {};
     if (coverage_.isNull())
         coverage_ = alpha8(pixels_);
-    InkWriter ink(coverage_, coloured(), colours_, changed_);
+    QRgb* colour = scratchRow_.data();
+    qsizetype colourStride = 0;
+    if (scratchRow_.empty()) {
+        QImage& image = coloured();
+        colour = reinterpret_cast<QRgb*>(image.bits());
+        colourStride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    }
+    InkWriter ink(coverage_, colour, colourStride, colours_, changed_);
     while (!strokes.empty()) {
         const std::size_t window = strokes.front().world;
         const auto under =

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 // The picture at one size and device pixel ratio: how much ink each device
 // pixel holds, and the image coloured from that.
@@ -24,6 +25,9 @@ class Raster {
 public:
     Raster() = default;
     Raster(QSize logical, qreal ratio, QColor ink, QColor paper);
+    // A raster that keeps ink only, to be united into another: its image is
+    // never coloured, which spares a whole image's memory and writes.
+    static Raster inkOnly(QSize logical, qreal ratio);
 
     QSize logicalSize() const { return logical_; }
     qreal ratio() const { return ratio_; }
@@ -64,5 +68,6 @@ private:
     mutable QImage image_;             // RGB32; null until needed
     ChangedTiles changed_;             // what the add() at work has inked; one mark a tile
     std::array<QRgb, 256> colours_{};  // by ink
+    std::vector<QRgb> scratchRow_;     // where an ink-only raster's colours go
     QColor ink_, paper_;
 };
