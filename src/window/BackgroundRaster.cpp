@@ -5,7 +5,9 @@
 void BackgroundRaster::start(const Picture::Snapshot& from, QSize logical, qreal ratio, QColor ink,
                              QColor paper)
 {
-    if (running())
+    // One job at a time, until its raster is taken: a job just done has its
+    // finished() on the way, and take() there must get that job's raster.
+    if (busy())
         return;
     from_ = from;
     job_ = std::async(std::launch::async, [this, from, logical, ratio, ink, paper] {

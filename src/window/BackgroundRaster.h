@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include <chrono>
 #include <future>
 #include <optional>
 
@@ -19,12 +18,11 @@ public:
     using QObject::QObject;
     ~BackgroundRaster() override { wait(); }
 
-    bool running() const
-    {
-        return job_.valid() && job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    }
+    // Whether a job was started whose raster is not yet taken: running, or
+    // done with its finished() on the way.
+    bool busy() const { return job_.valid(); }
     // Starts rasterising the snapshot at this size and in these colours,
-    // unless a job is running already.
+    // unless busy.
     void start(const Picture::Snapshot& from, QSize logical, qreal ratio, QColor ink, QColor paper);
     void wait() const
     {

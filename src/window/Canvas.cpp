@@ -91,7 +91,7 @@ void Canvas::renderForSize()
         renderNow();
         return;
     }
-    if (background_.running())
+    if (background_.busy())
         return;  // jobDone starts the next one if the size moved on meanwhile
     background_.start(picture_.snapshot(), size(), devicePixelRatioF(), ink(), paper());
 }

@@ -79,14 +79,23 @@ private:
     DrawingSurface& b_;
 };
 
+// Takes the canvas into a shown window, where a resize takes effect at once
+// rather than when the window system confirms it.
+Canvas* intoWindow(std::unique_ptr<Canvas>& canvas, QWidget& window)
+{
+    Canvas* child = canvas.release();
+    child->setParent(&window);
+    window.resize(400, 300);
+    window.show();
+    child->show();
+    return child;
+}
+
 // Resizes the canvas and paints it at once, which starts a background
-// rasterising when the picture is large; whether one runs after that. The
-// new size can reach the widget a little later than asked for.
+// rasterising when the picture is large; whether one runs after that.
 bool resizeStartsJob(Canvas& canvas, QSize size)
 {
     canvas.resize(size);
-    if (!QTest::qWaitFor([&] { return canvas.size() == size; }))
-        return false;
     canvas.repaint();
     return canvas.rasterising();
 }
@@ -276,25 +285,25 @@ void TestCanvas::drawingRepaintsWhatItTouched()
 void TestCanvas::resizeRasterisesInTheBackground()
 {
     const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
-    canvas->show();
-    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
-    drawCurves(*canvas, curves);
-    canvas->upToDateImage();
+    QWidget window;
+    Canvas* c = intoWindow(canvas, window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    drawCurves(*c, curves);
+    c->upToDateImage();
 
-    QVERIFY(resizeStartsJob(*canvas, {310, 250}) || resizeStartsJob(*canvas, {300, 250}));
-    QTRY_VERIFY(!canvas->rasterising());
+    QVERIFY(resizeStartsJob(*c, {300, 250}));
+    QTRY_VERIFY(!c->rasterising());
     QApplication::processEvents();
 
     Picture fresh;
-    fresh.render(canvas->size(), canvas->devicePixelRatioF(),
-                 canvas->palette().color(canvas->foregroundRole()),
-                 canvas->palette().color(canvas->backgroundRole()));
+    fresh.render(c->size(), c->devicePixelRatioF(), c->palette().color(c->foregroundRole()),
+                 c->palette().color(c->backgroundRole()));
     fresh.Scale(0, 10, 10, 0);
     drawCurves(fresh, curves);
     fresh.addNew();
-    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, fresh.image());
-    QCOMPARE(canvas->upToDateImage(), fresh.image());
+    QCOMPARE(c->upToDateImage(), fresh.image());
 }
 
 // Whatever arrives while a resize is rasterised in the background, the
@@ -311,15 +320,16 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
 {
     QFETCH(QString, event);
 
+    QWidget window;
+    Canvas* c = intoWindow(canvas, window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     Picture fresh;
-    Both both(*canvas, fresh);
+    Both both(*c, fresh);
     both.Scale(0, 10, 10, 0);
     const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
-    canvas->show();
-    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     drawCurves(both, curves);
-    canvas->upToDateImage();
-    QVERIFY(resizeStartsJob(*canvas, {310, 250}) || resizeStartsJob(*canvas, {300, 250}));
+    c->upToDateImage();
+    QVERIFY(resizeStartsJob(*c, {300, 250}));
 
     PlotState state;
     InitScale(state, both);
@@ -334,31 +344,30 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
         InitScale(state, both);
         DrawGraph(state, both);
     } else if (event == "palette") {
-        QPalette dark = canvas->palette();
+        QPalette dark = c->palette();
         dark.setColor(QPalette::Window, QColor(20, 22, 30));
         dark.setColor(QPalette::WindowText, QColor(230, 230, 220));
-        canvas->setPalette(dark);
+        c->setPalette(dark);
     } else if (event == "resize") {
-        canvas->resize(320, 200);
+        c->resize(320, 200);
     } else {
-        canvas.reset();  // waits for the job, and takes nothing from it
+        delete c;  // waits for the job, and takes nothing from it
         return;
     }
 
     const auto freshImage = [&] {
-        fresh.render(canvas->size(), canvas->devicePixelRatioF(),
-                     canvas->palette().color(canvas->foregroundRole()),
-                     canvas->palette().color(canvas->backgroundRole()));
+        fresh.render(c->size(), c->devicePixelRatioF(), c->palette().color(c->foregroundRole()),
+                     c->palette().color(c->backgroundRole()));
         fresh.addNew();
         return fresh.image().convertToFormat(QImage::Format_RGB32);
     };
-    const auto shown = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    QTRY_VERIFY_WITH_TIMEOUT(!canvas->rasterising() && shown() == freshImage(), 20000);
+    const auto shown = [&] { return c->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising() && shown() == freshImage(), 20000);
     // Still so once every job has ended and been taken.
     QTest::qWait(100);
-    QTRY_VERIFY(!canvas->rasterising());
+    QTRY_VERIFY(!c->rasterising());
     QCOMPARE(shown(), freshImage());
-    QCOMPARE(canvas->upToDateImage().convertToFormat(QImage::Format_RGB32), freshImage());
+    QCOMPARE(c->upToDateImage().convertToFormat(QImage::Format_RGB32), freshImage());
 }
 
 // A new palette, a dark one here, colours the picture afresh: ink in the
