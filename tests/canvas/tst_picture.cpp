@@ -1,4 +1,5 @@
 #include "Picture.h"
+#include "RasterInk.h"
 
 #include <QtTest>
 
@@ -26,25 +27,6 @@ void show(Picture& picture, QSize area = kArea)
 {
     picture.render(area, 1, Qt::black, Qt::white);
     picture.addNew();
-}
-
-// Ink per pixel; all paper when nothing was ever inked.
-QImage inkOf(const Raster& raster)
-{
-    if (!raster.coverage().isNull())
-        return raster.coverage();
-    QImage blank((QSizeF(raster.logicalSize()) * raster.ratio()).toSize(), QImage::Format_Alpha8);
-    blank.fill(0);
-    return blank;
-}
-
-bool blank(const QImage& ink)
-{
-    for (int y = 0; y < ink.height(); ++y)
-        for (int x = 0; x < ink.width(); ++x)
-            if (ink.pixelColor(x, y).alpha() != 0)
-                return false;
-    return true;
 }
 
 }  // namespace

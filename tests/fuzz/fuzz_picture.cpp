@@ -4,6 +4,7 @@
 // changes no pixel, and CLS leaves no ink.
 #include "FuzzSupport.h"
 #include "Picture.h"
+#include "RasterInk.h"
 
 #include <QImage>
 
@@ -87,26 +88,6 @@ struct Size {
     qreal ratio;
 };
 constexpr std::array<Size, 4> kSizes{{{{64, 48}, 1}, {{50, 30}, 1.5}, {{40, 40}, 2}, {{33, 17}, 1.25}}};
-
-QImage inkOf(const Raster& raster)
-{
-    if (!raster.coverage().isNull())
-        return raster.coverage();
-    QImage blank((QSizeF(raster.logicalSize()) * raster.ratio()).toSize(), QImage::Format_Alpha8);
-    blank.fill(0);
-    return blank;
-}
-
-bool blank(const QImage& ink)
-{
-    for (int y = 0; y < ink.height(); ++y) {
-        const uchar* row = ink.constScanLine(y);
-        for (int x = 0; x < ink.width(); ++x)
-            if (row[x] != 0)
-                return false;
-    }
-    return true;
-}
 
 void run(const unsigned char* data, std::size_t size)
 {
