@@ -2,7 +2,7 @@
 
 #include "PolylineClipper.h"
 #include "PolylineSimplifier.h"
-#include "SquareCut.h"
+#include "PolylineStroke.h"
 #include "WorldMapping.h"
 
 #include <algorithm>
@@ -16,91 +16,15 @@ namespace {
 constexpr double kClipMargin = 2;
 
 // How far, in device pixels, a polyline may move when points that add nothing
-// visible are dropped from it.
-constexpr double kSimplifyTolerance = 0.1;
-
-// How far a pixel's centre can be from a point of its square: half its
-// diagonal, sqrt(2) / 2, a hair over for rounding. No pixel whose centre is
-// farther than this beyond the pen's edge can hold any of its ink.
-constexpr double kHalfDiagonal = 0.7072;
+// visible are dropped from it: the curve's 1,001 points come to about 150,
+// and its ink stays within 1/255 of the exact line's on average.
+constexpr double kSimplifyTolerance = 0.0075;
 
 QImage alpha8(QSize pixels)
 {
     QImage image(pixels, QImage::Format_Alpha8);
     image.fill(0);
     return image;
-}
-
-// The first and last pixels whose centres lie within reach of [from, to],
-// clamped to [0, size): in double first, so that no huge value overflows.
-int firstWithin(double from, double reach, int size)
-{
-    return int(std::clamp(std::ceil(from - reach - 0.5), 0.0, double(size)));
-}
-
-int lastWithin(double to, double reach, int size)
-{
-    return int(std::clamp(std::floor(to + reach - 0.5), -1.0, double(size - 1)));
-}
-
-// The disc of the pen at a line's end, approximated by the band across the
-// line from the end to the pixel: the pixel's share, from its offset to it.
-double endShare(double dx, double dy, double pen)
-{
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    return distance > 0 ? SquareCut(dx / distance, dy / distance).band(distance, pen)
-                        : SquareCut(1, 0).band(0, pen);
-}
-
-// The ink of one piece a-b of a polyline, with discs at both ends. Row by
-// row, only the pixels whose centres are within reach of the piece.
-void strokeSegment(InkWriter& ink, QPointF a, QPointF b, double pen)
-{
-    const double reach = pen / 2 + kHalfDiagonal;
-    const QPointF d = b - a;
-    const double length = std::sqrt(QPointF::dotProduct(d, d));
-    const double ux = length > 0 ? d.x() / length : 1, uy = length > 0 ? d.y() / length : 0;
-    const SquareCut across(-uy, ux);
-    const int bottom = lastWithin(std::max(a.y(), b.y()), reach, ink.size().height());
-    for (int y = firstWithin(std::min(a.y(), b.y()), reach, ink.size().height()); y <= bottom; ++y) {
-        const double py = y + 0.5 - a.y();
-        // The part of the piece within reach of this row's centres.
-        double t0 = 0, t1 = 1;
-        if (d.y() != 0) {
-            t0 = std::clamp((py - reach) / d.y(), 0.0, 1.0);
-            t1 = std::clamp((py + reach) / d.y(), 0.0, 1.0);
-        }
-        const double x0 = a.x() + t0 * d.x(), x1 = a.x() + t1 * d.x();
-        const int right = lastWithin(std::max(x0, x1), reach, ink.size().width());
-        InkWriter::Row row = ink.row(y);
-        for (int x = firstWithin(std::min(x0, x1), reach, ink.size().width()); x <= right; ++x) {
-            const double px = x + 0.5 - a.x();
-            const double t = px * ux + py * uy;  // along the piece
-            double share;
-            if (length > 0 && t >= 0 && t <= length)
-                share = across.band(px * -uy + py * ux, pen);
-            else if (t < 0 || length == 0)
-                share = endShare(px, py, pen);
-            else
-                share = endShare(px - d.x(), py - d.y(), pen);
-            row.raise(x, int(255 * share + 0.5));
-        }
-    }
-}
-
-// Puts the ink of a polyline (a lone point is a dot) in device pixels
-// straight into the picture. A pixel takes the share of its square that the
-// pen covers: along each piece, a band of the pen's width; at the ends and
-// where pieces meet, a disc of that width. Down a column, a line of any
-// slope thus carries just the ink of a band of its pen, a level line on a
-// pixel centre inks whole pixels only, and where pieces overlap, a pixel
-// keeps the most ink either gives it, so nothing is inked twice.
-void strokePolyline(InkWriter& ink, std::span<const QPointF> points, double pen)
-{
-    if (points.size() == 1)
-        strokeSegment(ink, points[0], points[0], pen);
-    for (std::size_t i = 1; i < points.size(); ++i)
-        strokeSegment(ink, points[i - 1], points[i], pen);
 }
 
 // Puts the ink of a rectangle in device pixels straight into the picture:

@@ -36,6 +36,10 @@ public:
         return 0.5 + s * slope_;
     }
 
+    // Half the square's extent along n: a band whose middle line lies
+    // farther than this plus half its width from the centre misses it.
+    double extent() const { return outer_; }
+
     // The share within a band `width` wide across n whose middle line lies s
     // from the centre, on either side.
     double band(double s, double width) const
@@ -49,3 +53,33 @@ public:
 private:
     double outer_, inner_, slope_, curve_;
 };
+
+// The share of the unit square around the origin inside the disc of radius r
+// around (cx, cy): the exact area, integrated column by column. A column's
+// chord is 2 h(x), h(x) = sqrt(r^2 - x^2), cut to the square's rows.
+inline double discInSquare(double cx, double cy, double r)
+{
+    // Square and disc relative to the disc's centre.
+    const double a = std::max(-0.5 - cx, -r), b = std::min(0.5 - cx, r);
+    const double y0 = -0.5 - cy, y1 = 0.5 - cy;
+    if (a >= b || y0 >= r || y1 <= -r)
+        return 0;
+    const double r2 = r * r;
+    // The integral of h, and of min(c, h) over [a, b] for c >= 0.
+    const auto integralH = [&](double x) {
+        return (x * std::sqrt(std::max(0.0, r2 - x * x)) + r2 * std::asin(std::clamp(x / r, -1.0, 1.0))) / 2;
+    };
+    const auto capped = [&](double c) {
+        if (c >= r)
+            return integralH(b) - integralH(a);
+        const double w = std::sqrt(r2 - c * c);  // where h = c
+        const double flatFrom = std::clamp(-w, a, b), flatTo = std::clamp(w, a, b);
+        return integralH(flatFrom) - integralH(a) + c * (flatTo - flatFrom) + integralH(b) -
+               integralH(flatTo);
+    };
+    if (y0 >= 0)
+        return capped(y1) - capped(y0);
+    if (y1 <= 0)
+        return capped(-y0) - capped(-y1);
+    return capped(y1) + capped(-y0);
+}

@@ -51,6 +51,8 @@ private slots:
     void halfPlaneIsTheClippedArea();
     void bandIsTheClippedArea_data() { directions_data(); }
     void bandIsTheClippedArea();
+    void discIsTheClippedArea_data();
+    void discIsTheClippedArea();
 };
 
 void TestSquareCut::directions_data()
@@ -86,6 +88,38 @@ void TestSquareCut::bandIsTheClippedArea()
                                     .arg(width)
                                     .arg(s)
                                     .arg(cut.band(s, width))
+                                    .arg(expected)));
+        }
+}
+
+void TestSquareCut::discIsTheClippedArea_data()
+{
+    QTest::addColumn<double>("radius");
+    for (const double radius : {0.5, 1.0, 1.5, 3.0})
+        QTest::addRow("radius %g", radius) << radius;
+}
+
+// The disc as the square cut by the tangents of 2,048 points of its circle:
+// its area exceeds the disc's by at most r^2 pi^3 / (3 n^2), 2.5e-6 r^2,
+// wherever the disc lies.
+void TestSquareCut::discIsTheClippedArea()
+{
+    QFETCH(double, radius);
+    constexpr int kTangents = 2048;
+    for (double cy = -radius - 0.75; cy <= radius + 0.75; cy += 0.125)
+        for (double cx = -radius - 0.75; cx <= radius + 0.75; cx += 0.1875) {
+            std::vector<std::array<double, 3>> tangents;
+            for (int k = 0; k < kTangents; ++k) {
+                const double a = 2 * M_PI * k / kTangents, nx = std::cos(a), ny = std::sin(a);
+                tangents.push_back({nx, ny, nx * cx + ny * cy + radius});
+            }
+            const double expected = clippedArea(tangents), share = discInSquare(cx, cy, radius);
+            QVERIFY2(std::abs(share - expected) < 3e-6 * radius * radius,
+                     qPrintable(QString("radius %1 at (%2, %3): %4, not %5")
+                                    .arg(radius)
+                                    .arg(cx)
+                                    .arg(cy)
+                                    .arg(share)
                                     .arg(expected)));
         }
 }

@@ -54,6 +54,20 @@ int darkestRow(const QImage& image, int x, int from, int to)
     return best;
 }
 
+// The middle of the darkest rows of a column: a steep line inks a run of
+// them fully.
+int middleOfDarkestRows(const QImage& image, int x, int from, int to)
+{
+    const int darkest = qGray(image.pixel(x, darkestRow(image, x, from, to)));
+    int first = -1, last = -1;
+    for (int y = from; y <= to; ++y)
+        if (qGray(image.pixel(x, y)) == darkest) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return (first + last) / 2;
+}
+
 int darkestColumn(const QImage& image, int y, int from, int to)
 {
     int best = from;
@@ -484,7 +498,8 @@ void TestForm1::picture()
         const int col = column(image, x);
         const double centre = kLeft + (col + 0.5) / image.width() * (kRight - kLeft);
         const int expected = row(image, density(centre, mu, 0.6));
-        const int found = darkestRow(image, col, row(image, 1.15), row(image, 0.1));  // below the controls
+        // Below the controls.
+        const int found = middleOfDarkestRows(image, col, row(image, 1.15), row(image, 0.1));
         // A steep flank crosses several rows within one column.
         QVERIFY2(std::abs(found - expected) <= 2 * image.devicePixelRatio(),
                  qPrintable(QString("curve at x = %1 in row %2, not %3").arg(x).arg(found).arg(expected)));

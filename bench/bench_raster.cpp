@@ -1,0 +1,91 @@
+// The default picture rasterised into a fresh image, side by side with Qt's
+// antialiased painter stroking the same curve's points with the same pen.
+// The argument is the device pixel ratio in hundredths.
+#include "DrawGraph.h"
+#include "Picture.h"
+#include "PlotState.h"
+#include "WorldMapping.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+const QSize kArea(507, 329);
+
+PictureRecord defaultPicture()
+{
+    Picture picture;
+    PlotState state;
+    InitScale(state, picture);
+    state.sngs = 0.6f;
+    DrawGraph(state, picture);
+    return *picture.snapshot().record;
+}
+
+qreal ratioOf(const benchmark::State& state)
+{
+    return qreal(state.range(0)) / 100;
+}
+
+// The whole picture, axis and marker included, into a raster made for it:
+// what a GRAF costs the canvas.
+void BM_RasterFresh(benchmark::State& state)
+{
+    const PictureRecord record = defaultPicture();
+    const qreal ratio = ratioOf(state);
+    for (auto _ : state) {
+        Raster raster(kArea, ratio, Qt::black, Qt::white);
+        raster.add(record, record.strokes());
+        benchmark::DoNotOptimize(raster.image().constBits());
+    }
+}
+BENCHMARK(BM_RasterFresh)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The curve alone, as device points, through QPainter's antialiased
+// drawPolyline into a fresh image filled with paper.
+void BM_QPainterPolyline(benchmark::State& state)
+{
+    const PictureRecord record = defaultPicture();
+    const qreal ratio = ratioOf(state);
+    std::vector<QPointF> device;
+    for (const PictureRecord::Stroke& stroke : record.strokes()) {
+        if (stroke.count <= 2)
+            continue;
+        const auto mapping = WorldMapping::make(record.world(stroke), kArea, ratio);
+        const auto xy = record.points(stroke);
+        for (std::size_t i = 0; i < xy.size(); i += 2)
+            device.push_back(mapping->transform().map(QPointF(xy[i], xy[i + 1])) * ratio);
+    }
+    const double pen = WorldMapping::penWidth(ratio);
+    for (auto _ : state) {
+        QImage image((QSizeF(kArea) * ratio).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(device.data(), int(device.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = double(device.size());
+}
+BENCHMARK(BM_QPainterPolyline)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
