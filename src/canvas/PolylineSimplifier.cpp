@@ -1,21 +1,38 @@
 #include "PolylineSimplifier.h"
 
-#include <cmath>
+#include <algorithm>
 
-namespace {
-
-double cross(const QPointF& a, const QPointF& b)
+// Whether the segment from point a to point b passes within the tolerance of
+// every point between them, each lying alongside it (not before a nor past
+// b).
+bool PolylineSimplifier::spans(std::size_t a, std::size_t b) const
 {
-    return a.x() * b.y() - a.y() * b.x();
+    const QPointF origin = device_[a];
+    const QPointF chord = device_[b] - origin;
+    const double length2 = QPointF::dotProduct(chord, chord);
+    const double tolerance2 = tolerance_ * tolerance_;
+    if (length2 == 0)
+        return std::all_of(device_.begin() + std::ptrdiff_t(a + 1), device_.begin() + std::ptrdiff_t(b),
+                           [&](const QPointF& p) {
+                               const QPointF v = p - origin;
+                               return QPointF::dotProduct(v, v) <= tolerance2;
+                           });
+    const double allowed = tolerance2 * length2;  // the cross product's square at the tolerance
+    return std::all_of(device_.begin() + std::ptrdiff_t(a + 1), device_.begin() + std::ptrdiff_t(b),
+                       [&](const QPointF& p) {
+                           const QPointF v = p - origin;
+                           const double across = chord.x() * v.y() - chord.y() * v.x();
+                           const double along = QPointF::dotProduct(chord, v);
+                           return across * across <= allowed && along >= 0 && along <= length2;
+                       });
 }
 
-}  // namespace
-
-// One pass, keeping a cone of directions from the last kept point (the
-// anchor) within which a segment passes close enough to every point since.
-// Each point narrows the cone to the directions that pass within the
-// tolerance of it; a point outside the cone, or nearer than one already
-// passed, ends the segment at the point before.
+// Greedy, from each kept point: the farthest point the segment can reach
+// while it spans every point between. The search starts from the last
+// segment's reach, since along a smooth curve the next is much the same,
+// then doubles the reach while it spans, and halves the gap between the last
+// reach that spanned and the first that did not. Every kept segment is
+// checked against every point it replaces.
 std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> points)
 {
     kept_.clear();
@@ -23,55 +40,38 @@ std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> p
         kept_.assign(points.begin(), points.end());
         return kept_;
     }
-    const auto device = [this](const QPointF& p) { return QPointF(p.x() * sx_, p.y() * sy_); };
-    const double tolerance2 = tolerance_ * tolerance_;
+    device_.resize(points.size());
+    std::transform(points.begin(), points.end(), device_.begin(),
+                   [this](const QPointF& p) { return QPointF(p.x() * sx_, p.y() * sy_); });
 
+    const std::size_t last = points.size() - 1;
+    std::size_t from = 0, guess = 1;
     kept_.push_back(points[0]);
-    QPointF anchor = device(points[0]);
-    QPointF left, right;  // the cone's edges, counter-clockwise from right to left
-    bool cone = false;    // whether any point since the anchor constrains it
-    bool empty = false;   // no direction serves every point since the anchor
-    double farthest2 = 0;
-    bool between = false;  // whether any point lies between the anchor and the next
-
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        QPointF v = device(points[i]) - anchor;
-        double d2 = QPointF::dotProduct(v, v);
-        if (between) {
-            const bool inside =
-                !empty && d2 >= farthest2 && (!cone || (cross(right, v) >= 0 && cross(v, left) >= 0));
-            if (!inside) {
-                kept_.push_back(points[i - 1]);
-                anchor = device(points[i - 1]);
-                cone = empty = false;
-                farthest2 = 0;
-                v = device(points[i]) - anchor;
-                d2 = QPointF::dotProduct(v, v);
+    while (from < last) {
+        std::size_t reached = from + 1, beyond = last + 1;
+        const std::size_t first = std::min(from + guess, last);
+        if (first > reached) {
+            if (spans(from, first))
+                reached = first;
+            else
+                beyond = first;
+        }
+        if (beyond == last + 1) {
+            for (std::size_t step = 1; reached + step <= last; step *= 2) {
+                if (!spans(from, reached + step)) {
+                    beyond = reached + step;
+                    break;
+                }
+                reached += step;
             }
         }
-        between = true;
-        if (d2 > farthest2)
-            farthest2 = d2;
-        if (d2 <= tolerance2)
-            continue;  // every direction passes close enough to this point
-        // The two tangents from the anchor to the circle of the tolerance
-        // around v, as directions: v turned either way by asin(tol / |v|).
-        const double along = std::sqrt(d2 - tolerance2);
-        const QPointF across(-v.y() * tolerance_, v.x() * tolerance_);
-        const QPointF l = v * along + across;
-        const QPointF r = v * along - across;
-        if (!cone) {
-            left = l;
-            right = r;
-            cone = true;
-        } else {
-            if (cross(l, left) > 0)
-                left = l;
-            if (cross(right, r) > 0)
-                right = r;
-            empty = empty || cross(right, left) < 0;
+        while (beyond - reached > 1) {
+            const std::size_t middle = reached + (beyond - reached) / 2;
+            (spans(from, middle) ? reached : beyond) = middle;
         }
+        kept_.push_back(points[reached]);
+        guess = reached - from;
+        from = reached;
     }
-    kept_.push_back(points.back());
     return kept_;
 }

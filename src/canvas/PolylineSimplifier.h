@@ -22,6 +22,9 @@ public:
     std::span<const QPointF> simplify(std::span<const QPointF> points);
 
 private:
+    bool spans(std::size_t a, std::size_t b) const;
+
     double sx_, sy_, tolerance_;
+    std::vector<QPointF> device_;  // the points scaled
     std::vector<QPointF> kept_;
 };

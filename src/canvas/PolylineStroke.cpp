@@ -38,15 +38,28 @@ std::pair<double, double> solve(double c, double k, double inverse, double lo, d
 }
 
 // Pixels whose centres lie within [from, to], clamped to [0, size): in
-// double first, so that no huge value overflows an int.
+// double first, so that no huge value (nor a NaN) reaches an int, then
+// rounded by truncation, which unlike std::ceil and std::floor needs no call
+// into the maths library on a baseline x86-64.
 int firstCentre(double from, int size)
 {
-    return int(std::clamp(std::ceil(from - 0.5), 0.0, double(size)));
+    const double v = from - 0.5;
+    if (!(v < size))
+        return size;  // NaN too: no pixel
+    if (v <= 0)
+        return 0;
+    const int i = int(v);
+    return i < v ? i + 1 : i;
 }
 
 int lastCentre(double to, int size)
 {
-    return int(std::clamp(std::floor(to - 0.5), -1.0, double(size - 1)));
+    const double v = to - 0.5;
+    if (!(v >= 0))
+        return -1;  // NaN too: no pixel
+    if (v >= size - 1)
+        return size - 1;
+    return int(v);
 }
 
 // A polygon of a few sides, on the stack: a round end and what a pixel and
