@@ -22,7 +22,7 @@ public:
     std::span<const QPointF> simplify(std::span<const QPointF> points);
 
 private:
-    bool spans(std::size_t a, std::size_t b) const;
+    std::size_t firstAstray(std::size_t a, std::size_t b) const;
 
     double sx_, sy_, tolerance_;
     std::vector<QPointF> device_;  // the points scaled

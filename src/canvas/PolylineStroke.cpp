@@ -113,7 +113,7 @@ public:
                 if ((da < 0) != (db < 0) && da != db)
                     kept[count++] = a + (b - a) * (da / (da - db));
             }
-            points_ = kept;
+            std::copy_n(kept.begin(), count, points_.begin());
             size_ = count;
         }
     }
@@ -165,8 +165,9 @@ public:
     {
         const QPointF d = b - a;
         length_ = std::sqrt(QPointF::dotProduct(d, d));
-        ux_ = length_ > 0 ? d.x() / length_ : 1;
-        uy_ = length_ > 0 ? d.y() / length_ : 0;
+        const double inverse = 1 / length_;  // pieces have a length
+        ux_ = d.x() * inverse;
+        uy_ = d.y() * inverse;
         cut_ = SquareCut(-uy_, ux_);
     }
 
@@ -271,10 +272,15 @@ void Piece::stroke(InkWriter& ink, const Piece* before, const Piece* next) const
             const double t = along(px, py);
             double share;
             if (roundStart && t < std::min(kHalfDiagonal, length_)) {
+                if (t < 0 && px * px + py * py > endReach * endReach)
+                    continue;  // out of the round start's reach
                 share = startShare(px, py, sharpBefore);
                 if (roundEnd && t >= length_ - kHalfDiagonal)
                     share = std::max(share, convexInPixel(Polygon(end(px, py, length_, 1))));
             } else if (roundEnd && t >= std::max(length_ - kHalfDiagonal, 0.0)) {
+                const double ex = px - ux_ * length_, ey = py - uy_ * length_;
+                if (t > length_ && ex * ex + ey * ey > endReach * endReach)
+                    continue;  // out of the round end's reach
                 share = convexInPixel(Polygon(end(px, py, length_, 1)));
             } else {
                 share = cut_.band(across(px, py), pen_);
