@@ -47,7 +47,7 @@ std::unique_ptr<Form1> windowWith(int pictures, bool distinct = true)
     auto form = std::make_unique<Form1>();
     form->show();
     drawPictures(*form->canvas(), pictures, distinct);
-    form->canvas()->upToDateImage();
+    form->canvas()->bringUpToDate();
     while (!form->windowHandle()->isExposed())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
@@ -61,7 +61,7 @@ void BM_Graf(benchmark::State& state)
     Canvas& canvas = *form->canvas();
     for (auto _ : state) {
         drawPictures(canvas, 1, false);
-        benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
+        canvas.bringUpToDate();
         state.PauseTiming();
         canvas.Cls();  // keep the record from growing across iterations
         settle();
@@ -139,9 +139,9 @@ void resizeLoop(benchmark::State& state, bool untilCrisp)
         QApplication::sendPostedEvents();
         canvas.repaint();
         if (untilCrisp)
-            benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
+            canvas.bringUpToDate();
         state.PauseTiming();
-        benchmark::DoNotOptimize(canvas.upToDateImage().constBits());
+        canvas.bringUpToDate();
         settle();
         state.ResumeTiming();
     }
@@ -159,6 +159,39 @@ void BM_ResizeUntilCrisp(benchmark::State& state)
     resizeLoop(state, true);
 }
 BENCHMARK(BM_ResizeUntilCrisp)->ArgsProduct({{1, 1000}, {1}})->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// The canvas of a maximised window resized by a step, as a user dragging a
+// corner: what its resize and its repaint block the GUI thread for. The
+// window itself stays at the largest size, so that what the window system's
+// backing store costs for a new size (the same for any window that large) is
+// left out. Arguments: logical width and height, and pictures (distinct).
+// Run with --dpr=2 for a 4K screen.
+void BM_ResizeLarge(benchmark::State& state)
+{
+    auto form = windowWith(static_cast<int>(state.range(2)));
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    form->resize(size);
+    Canvas& canvas = *form->canvas();
+    canvas.resize(size);
+    canvas.bringUpToDate();
+    settle();
+    bool smaller = false;
+    for (auto _ : state) {
+        smaller = !smaller;
+        canvas.resize(smaller ? size - QSize(8, 8) : size);  // the resize event comes at once
+        canvas.repaint();
+        state.PauseTiming();
+        canvas.bringUpToDate();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["dpr"] = canvas.devicePixelRatioF();
+}
+BENCHMARK(BM_ResizeLarge)
+    ->ArgsProduct({{1920}, {1080}, {1, 1000}})
+    ->ArgsProduct({{2560}, {1440}, {1, 1000}})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MemoryHeld(benchmark::State& state)
 {

@@ -33,8 +33,9 @@ qreal ratioOf(const benchmark::State& state)
     return qreal(state.range(0)) / 100;
 }
 
-// The whole picture, axis and marker included, into a raster made for it:
-// what a GRAF costs the canvas.
+// The whole picture, axis and marker included, into a raster made for it,
+// coloured where there is ink: what the window shows. The rest is paper,
+// which the window paints without an image.
 void BM_RasterFresh(benchmark::State& state)
 {
     const PictureRecord record = defaultPicture();
@@ -42,7 +43,7 @@ void BM_RasterFresh(benchmark::State& state)
     for (auto _ : state) {
         Raster raster(kArea, ratio, Qt::black, Qt::white);
         raster.add(record, record.strokes());
-        benchmark::DoNotOptimize(raster.image().constBits());
+        benchmark::DoNotOptimize(raster.coverage().constBits());
     }
 }
 BENCHMARK(BM_RasterFresh)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);

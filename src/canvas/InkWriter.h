@@ -6,20 +6,28 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 
 // Puts ink into a picture through its images' raw rows: each pixel keeps the
 // most ink it is given, its colour follows from the palette, and the pixels
 // that changed are marked. Valid while the images keep their bits, that is
 // for one Raster::add.
+//
+// The colours of a tile are made only when ink first comes to it: until
+// then it is paper, which nothing needs to write.
 class InkWriter {
 public:
     // The colours go to rows colourStride pixels apart from colour: an
     // image's rows, or with a stride of 0 one scratch row, for a picture
-    // whose colours nobody will look at.
+    // whose colours nobody will look at. `touched` holds a flag per tile,
+    // `tileColumns` of them a row of tiles; `touch` prepares a tile, by its
+    // column and row of tiles, before its first ink.
     InkWriter(QImage& coverage, QRgb* colour, qsizetype colourStride, const std::array<QRgb, 256>& colours,
-              ChangedTiles& changed)
+              ChangedTiles& changed, unsigned char* touched, int tileColumns,
+              std::function<void(int, int)> touch)
         : coverage_(coverage.bits()), coverageStride_(coverage.bytesPerLine()), colour_(colour),
-          colourStride_(colourStride), colours_(colours), changed_(changed), size_(coverage.size())
+          colourStride_(colourStride), colours_(colours), changed_(changed), size_(coverage.size()),
+          touched_(touched), tileColumns_(tileColumns), touch_(std::move(touch))
     {
     }
 
@@ -28,8 +36,8 @@ public:
     // One row of the picture; marks the pixels it changed when it goes.
     class Row {
     public:
-        Row(uchar* coverage, QRgb* colour, const std::array<QRgb, 256>& colours, ChangedTiles& changed, int y)
-            : coverage_(coverage), colour_(colour), colours_(colours), changed_(changed), y_(y)
+        Row(uchar* coverage, QRgb* colour, const InkWriter& writer, unsigned char* touched, int y)
+            : coverage_(coverage), colour_(colour), writer_(writer), touched_(touched), y_(y)
         {
         }
         Row(const Row&) = delete;
@@ -37,15 +45,20 @@ public:
         ~Row()
         {
             if (from_ <= to_)
-                changed_.add(y_, from_, to_);
+                writer_.changed_.add(y_, from_, to_);
         }
 
         // Gives pixel x this much ink (0 to 255) if it holds less.
         void raise(int x, int ink)
         {
             if (ink > coverage_[x]) {
+                const int tile = x / ChangedTiles::kTile;
+                if (!touched_[tile]) {
+                    touched_[tile] = 1;
+                    writer_.touch_(tile, y_ / ChangedTiles::kTile);
+                }
                 coverage_[x] = uchar(ink);
-                colour_[x] = colours_[ink];
+                colour_[x] = writer_.colours_[ink];
                 from_ = from_ < x ? from_ : x;
                 to_ = to_ > x ? to_ : x;
             }
@@ -54,15 +67,16 @@ public:
     private:
         uchar* coverage_;
         QRgb* colour_;
-        const std::array<QRgb, 256>& colours_;
-        ChangedTiles& changed_;
+        const InkWriter& writer_;
+        unsigned char* touched_;  // this row of tiles
         int y_;
         int from_ = INT_MAX, to_ = -1;
     };
 
     Row row(int y)
     {
-        return {coverage_ + y * coverageStride_, colour_ + y * colourStride_, colours_, changed_, y};
+        return {coverage_ + y * coverageStride_, colour_ + y * colourStride_, *this,
+                touched_ + std::size_t(y / ChangedTiles::kTile) * std::size_t(tileColumns_), y};
     }
 
 private:
@@ -73,4 +87,7 @@ private:
     const std::array<QRgb, 256>& colours_;
     ChangedTiles& changed_;
     QSize size_;
+    unsigned char* touched_;
+    int tileColumns_;
+    std::function<void(int, int)> touch_;
 };

@@ -6,27 +6,27 @@
 
 void Picture::Scale(double x1, double y1, double x2, double y2)
 {
-    record_.setWorld({x1, y1, x2, y2});
+    writableRecord().setWorld({x1, y1, x2, y2});
 }
 
 void Picture::Line(float x1, float y1, float x2, float y2)
 {
-    record_.line(x1, y1, x2, y2);
+    writableRecord().line(x1, y1, x2, y2);
 }
 
 void Picture::Line(float x2, float y2)
 {
-    record_.penLine(x2, y2);
+    writableRecord().penLine(x2, y2);
 }
 
 void Picture::PSet(float x, float y)
 {
-    record_.pset(x, y);
+    writableRecord().pset(x, y);
 }
 
 void Picture::Cls()
 {
-    record_.clear();
+    writableRecord().clear();
     ++clears_;
     raster_.clear();
     std::tie(rasterised_, rasterisedPoints_) = end();
@@ -34,22 +34,22 @@ void Picture::Cls()
 
 std::pair<std::uint64_t, std::size_t> Picture::end() const
 {
-    const auto& strokes = record_.strokes();
-    if (strokes.empty() || strokes.back().serial != record_.lastSerial())
-        return {record_.lastSerial(), 0};
+    const auto& strokes = record_->strokes();
+    if (strokes.empty() || strokes.back().serial != record_->lastSerial())
+        return {record_->lastSerial(), 0};
     return {strokes.back().serial, strokes.back().count};
 }
 
 bool Picture::penDrewOn() const
 {
-    const auto from = record_.strokesAfter(rasterised_ - (rasterised_ > 0));
+    const auto from = record_->strokesAfter(rasterised_ - (rasterised_ > 0));
     return !from.empty() && from.front().serial == rasterised_ && from.front().count != rasterisedPoints_;
 }
 
 void Picture::rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper)
 {
-    raster_ = Raster(logical, ratio, ink, paper);
-    raster_.add(record_, record_.strokes());
+    raster_ = Raster(logical, ratio, ink, paper, std::move(raster_));
+    raster_.add(*record_, record_->strokes());
     std::tie(rasterised_, rasterisedPoints_) = end();
 }
 
@@ -73,7 +73,7 @@ QRegion Picture::addNew()
         rasteriseAll(raster_.logicalSize(), raster_.ratio(), raster_.ink(), raster_.paper());
         return QRect(QPoint(), (QSizeF(raster_.logicalSize()) * raster_.ratio()).toSize());
     }
-    const QRegion changed = raster_.add(record_, record_.strokesAfter(rasterised_));
+    const QRegion changed = raster_.add(*record_, record_->strokesAfter(rasterised_));
     std::tie(rasterised_, rasterisedPoints_) = end();
     return changed;
 }
@@ -81,7 +81,7 @@ QRegion Picture::addNew()
 Picture::Snapshot Picture::snapshot() const
 {
     const auto [serial, points] = end();
-    return {std::make_shared<const PictureRecord>(record_), serial, points, clears_};
+    return {record_, serial, points, clears_};  // shared: copied only if drawn on while in use
 }
 
 Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper)
@@ -118,7 +118,15 @@ bool Picture::adopt(Raster raster, const Snapshot& from)
 std::size_t Picture::points() const
 {
     std::size_t n = 0;
-    for (const auto& stroke : record_.strokes())
+    for (const auto& stroke : record_->strokes())
         n += stroke.count;
     return n;
+}
+
+PictureRecord& Picture::writableRecord()
+{
+    // A snapshot still being rasterised keeps the record as it was.
+    if (record_.use_count() > 1)
+        record_ = std::make_shared<PictureRecord>(*record_);
+    return *record_;
 }

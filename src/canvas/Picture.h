@@ -50,7 +50,7 @@ public:
     // Points recorded, a measure of the cost of rasterising everything.
     std::size_t points() const;
     // Memory held by the record and the raster.
-    std::size_t bytes() const { return record_.bytes() + raster_.bytes(); }
+    std::size_t bytes() const { return record_->bytes() + raster_.bytes(); }
 
 private:
     // The last stroke as it is now, where a raster made now would end.
@@ -59,7 +59,9 @@ private:
     bool penDrewOn() const;
     void rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper);
 
-    PictureRecord record_;
+    PictureRecord& writableRecord();
+
+    std::shared_ptr<PictureRecord> record_ = std::make_shared<PictureRecord>();
     Raster raster_;
     QColor ink_, paper_;
     std::uint64_t rasterised_ = 0;      // serial of the last stroke in raster_

@@ -13,19 +13,23 @@ std::size_t PolylineSimplifier::firstAstray(std::size_t a, std::size_t b) const
     const double tolerance2 = tolerance_ * tolerance_;
     const auto first = device_.begin() + std::ptrdiff_t(a + 1), last = device_.begin() + std::ptrdiff_t(b);
     if (length2 == 0)
-        return a + 1 + std::size_t(std::find_if(first, last, [&](const QPointF& p) {
-                                       const QPointF v = p - origin;
-                                       return QPointF::dotProduct(v, v) > tolerance2;
-                                   }) -
-                                   first);
+        return a + 1 +
+               std::size_t(std::find_if(first, last,
+                                        [&](const QPointF& p) {
+                                            const QPointF v = p - origin;
+                                            return QPointF::dotProduct(v, v) > tolerance2;
+                                        }) -
+                           first);
     const double allowed = tolerance2 * length2;  // the cross product's square at the tolerance
-    return a + 1 + std::size_t(std::find_if(first, last, [&](const QPointF& p) {
-                                   const QPointF v = p - origin;
-                                   const double across = chord.x() * v.y() - chord.y() * v.x();
-                                   const double along = QPointF::dotProduct(chord, v);
-                                   return across * across > allowed || along < 0 || along > length2;
-                               }) -
-                               first);
+    return a + 1 +
+           std::size_t(std::find_if(first, last,
+                                    [&](const QPointF& p) {
+                                        const QPointF v = p - origin;
+                                        const double across = chord.x() * v.y() - chord.y() * v.x();
+                                        const double along = QPointF::dotProduct(chord, v);
+                                        return across * across > allowed || along < 0 || along > length2;
+                                    }) -
+                       first);
 }
 
 // Greedy, from each kept point: the farthest point the segment can reach

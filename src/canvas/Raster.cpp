@@ -20,11 +20,21 @@ constexpr double kClipMargin = 2;
 // and its ink stays within 1/255 of the exact line's on average.
 constexpr double kSimplifyTolerance = 0.0075;
 
-QImage alpha8(QSize pixels)
+// Rows of an image of this many pixels a row and bytes a pixel, 4-byte aligned.
+qsizetype strideOf(int width, int bytesPerPixel)
 {
-    QImage image(pixels, QImage::Format_Alpha8);
-    image.fill(0);
-    return image;
+    return (qsizetype(width) * bytesPerPixel + 3) & ~qsizetype(3);
+}
+
+// An image over pixel memory, which it keeps alive for as long as it (or a
+// copy of it) lives.
+QImage imageOver(const std::shared_ptr<PixelMemory>& memory, QSize size, qsizetype stride,
+                 QImage::Format format)
+{
+    auto* keep = new std::shared_ptr<PixelMemory>(memory);
+    return QImage(
+        static_cast<uchar*>(memory->bits()), size.width(), size.height(), stride, format,
+        [](void* info) { delete static_cast<std::shared_ptr<PixelMemory>*>(info); }, keep);
 }
 
 // Puts the ink of a rectangle in device pixels straight into the picture:
@@ -61,9 +71,55 @@ void fillRectangle(InkWriter& ink, const QRectF& device)
 // look at the picture), so an empty picture, a new window or a resize costs
 // nothing but the colours and a byte for every tile.
 Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper)
-    : logical_(logical), ratio_(ratio), pixels_((QSizeF(logical) * ratio).toSize()), changed_(pixels_)
+    : logical_(logical), ratio_(ratio), pixels_((QSizeF(logical) * ratio).toSize()), changed_(pixels_),
+      tileColumns_((pixels_.width() + kTile - 1) / kTile),
+      touched_(std::size_t(tileColumns_) * std::size_t((pixels_.height() + kTile - 1) / kTile))
 {
     setColours(ink, paper);
+}
+
+Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper, Raster&& old)
+    : Raster(logical, ratio, ink, paper)
+{
+    // The ink goes first, so that the memory is all zeros again: only
+    // tiles that were touched can hold any.
+    if (!old.coverage_.isNull() && old.coverage_.isDetached() && old.coverageMemory_) {
+        for (std::size_t tile = 0; tile < old.touched_.size(); ++tile) {
+            if (!old.touched_[tile])
+                continue;
+            const QRect r = old.tileRect(tile);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(old.coverage_.scanLine(y) + r.left(), r.width(), uchar(0));
+        }
+        old.coverage_ = QImage();
+        if (old.coverageMemory_.use_count() == 1)
+            spareCoverage_ = std::move(old.coverageMemory_);
+    }
+    old.image_ = QImage();
+    if (old.imageMemory_ && old.imageMemory_.use_count() == 1)
+        spareImage_ = std::move(old.imageMemory_);
+}
+
+// Memory for this many bytes: the spare, if it is large enough, else new,
+// with room to grow a little, as a window being dragged larger does.
+std::shared_ptr<PixelMemory> Raster::memoryFor(std::size_t bytes, std::shared_ptr<PixelMemory>& spare,
+                                               PixelMemory::Fill fill)
+{
+    std::shared_ptr<PixelMemory> memory = std::move(spare);
+    if (!memory || memory->size() < bytes)
+        memory = std::make_shared<PixelMemory>(bytes + bytes / 4, fill);
+    return memory;
+}
+
+// No ink anywhere. New memory comes zeroed from calloc, which for a large
+// image maps pages the system zeroes only once they are touched, so the ink
+// of a large window costs only where there is some.
+void Raster::makeCoverage()
+{
+    const qsizetype stride = strideOf(pixels_.width(), 1);
+    coverageMemory_ = memoryFor(std::size_t(stride) * std::size_t(pixels_.height()), spareCoverage_,
+                                PixelMemory::Fill::Zeros);
+    coverage_ = imageOver(coverageMemory_, pixels_, stride, QImage::Format_Alpha8);
 }
 
 Raster Raster::inkOnly(QSize logical, qreal ratio)
@@ -73,20 +129,84 @@ Raster Raster::inkOnly(QSize logical, qreal ratio)
     return raster;
 }
 
-const QImage& Raster::image() const
+QRect Raster::tileRect(std::size_t tile) const
+{
+    const int column = int(tile % std::size_t(tileColumns_)), row = int(tile / std::size_t(tileColumns_));
+    return QRect(column * kTile, row * kTile, kTile, kTile) & QRect(QPoint(), pixels_);
+}
+
+// Colours a tile from its ink.
+void Raster::colourTile(std::size_t tile) const
+{
+    const QRect r = tileRect(tile);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left();
+        const uchar* cov = coverage_.constScanLine(y) + r.left();
+        for (int x = 0; x < r.width(); ++x)
+            out[x] = colours_[cov[x]];
+    }
+}
+
+// Colours a tile that has no ink, and marks it coloured.
+void Raster::paperTile(std::size_t tile) const
+{
+    const QRect r = tileRect(tile);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(), colours_[0]);
+    touched_[tile] = 1;
+}
+
+QImage& Raster::uncolouredImage() const
 {
     if (image_.isNull() && !pixels_.isEmpty()) {
-        image_ = QImage(pixels_, QImage::Format_RGB32);
+        // Not filled: tiles are coloured as needed.
+        const qsizetype stride = strideOf(pixels_.width(), 4);
+        imageMemory_ = memoryFor(std::size_t(stride) * std::size_t(pixels_.height()), spareImage_,
+                                 PixelMemory::Fill::Nothing);
+        image_ = imageOver(imageMemory_, pixels_, stride, QImage::Format_RGB32);
         image_.setDevicePixelRatio(ratio_);
-        image_.fill(colours_[0]);  // blank: nothing drawn yet
     }
     return image_;
 }
 
-QImage& Raster::coloured()
+const QImage& Raster::imageCovering(const QRect& device) const
 {
-    image();
+    if (uncolouredImage().isNull())
+        return image_;
+    const QRect r = device & QRect(QPoint(), pixels_);
+    if (r.isEmpty())
+        return image_;
+    for (int row = r.top() / kTile; row <= r.bottom() / kTile; ++row)
+        for (int column = r.left() / kTile; column <= r.right() / kTile; ++column) {
+            const std::size_t tile = std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column);
+            if (!touched_[tile])
+                paperTile(tile);
+        }
     return image_;
+}
+
+const QImage& Raster::image() const
+{
+    return imageCovering(QRect(QPoint(), pixels_));
+}
+
+QRegion Raster::colouredTiles() const
+{
+    QRegion region;
+    for (std::size_t first = 0; first < touched_.size();) {
+        if (!touched_[first]) {
+            ++first;
+            continue;
+        }
+        // A run along one row of tiles.
+        std::size_t last = first;
+        while (last + 1 < touched_.size() && touched_[last + 1] &&
+               (last + 1) % std::size_t(tileColumns_) != 0)
+            ++last;
+        region += tileRect(first) | tileRect(last);
+        first = last + 1;
+    }
+    return region;
 }
 
 void Raster::unite(const Raster& other)
@@ -94,18 +214,23 @@ void Raster::unite(const Raster& other)
     if (other.coverage_.isNull() || other.pixels_ != pixels_)
         return;
     if (coverage_.isNull())
-        coverage_ = alpha8(pixels_);
-    QImage& image = coloured();
-    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype outStride = image.bytesPerLine() / 4;
-    for (int y = 0; y < pixels_.height(); ++y) {
-        uchar* cov = coverage_.scanLine(y);
-        const uchar* more = other.coverage_.constScanLine(y);
-        QRgb* out = outBits + y * outStride;
-        for (int x = 0; x < pixels_.width(); ++x) {
-            if (more[x] > cov[x]) {
-                cov[x] = more[x];
-                out[x] = colours_[cov[x]];
+        makeCoverage();
+    uncolouredImage();
+    for (std::size_t tile = 0; tile < other.touched_.size(); ++tile) {
+        if (!other.touched_[tile])
+            continue;
+        const QRect r = tileRect(tile);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            uchar* cov = coverage_.scanLine(y);
+            const uchar* more = other.coverage_.constScanLine(y);
+            QRgb* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (more[x] > cov[x]) {
+                    if (!touched_[tile])
+                        paperTile(tile);
+                    cov[x] = more[x];
+                    out[x] = colours_[cov[x]];
+                }
             }
         }
     }
@@ -113,10 +238,16 @@ void Raster::unite(const Raster& other)
 
 void Raster::clear()
 {
-    if (!coverage_.isNull())
-        coverage_.fill(0);
-    if (!image_.isNull())
-        image_.fill(colours_[0]);
+    for (std::size_t tile = 0; tile < touched_.size(); ++tile) {
+        if (!touched_[tile])
+            continue;
+        if (!coverage_.isNull()) {
+            const QRect r = tileRect(tile);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::fill_n(coverage_.scanLine(y) + r.left(), r.width(), uchar(0));
+        }
+        touched_[tile] = 0;  // paper again, to be coloured when next shown or inked
+    }
 }
 
 void Raster::setColours(QColor ink, QColor paper)
@@ -128,20 +259,11 @@ void Raster::setColours(QColor ink, QColor paper)
     for (int c = 0; c < 256; ++c)
         colours_[c] =
             qRgb(mix(qRed(a), qRed(b), c), mix(qGreen(a), qGreen(b), c), mix(qBlue(a), qBlue(b), c));
-    if (coverage_.isNull()) {
-        if (!image_.isNull())
-            image_.fill(colours_[0]);
+    if (image_.isNull())
         return;
-    }
-    QImage& image = coloured();
-    auto* const outBits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype outStride = image.bytesPerLine() / 4;
-    for (int y = 0; y < pixels_.height(); ++y) {
-        const uchar* cov = coverage_.constScanLine(y);
-        QRgb* out = outBits + y * outStride;
-        for (int x = 0; x < pixels_.width(); ++x)
-            out[x] = colours_[cov[x]];
-    }
+    for (std::size_t tile = 0; tile < touched_.size(); ++tile)
+        if (touched_[tile])
+            colourTile(tile);
 }
 
 QRegion Raster::add(const PictureRecord& record, std::span<const PictureRecord::Stroke> strokes)
@@ -149,15 +271,20 @@ QRegion Raster::add(const PictureRecord& record, std::span<const PictureRecord::
     if (isNull() || strokes.empty())
         return {};
     if (coverage_.isNull())
-        coverage_ = alpha8(pixels_);
+        makeCoverage();
     QRgb* colour = scratchRow_.data();
     qsizetype colourStride = 0;
+    std::function<void(int, int)> touch = [](int, int) {};  // ink only: nothing to colour
     if (scratchRow_.empty()) {
-        QImage& image = coloured();
+        QImage& image = uncolouredImage();
         colour = reinterpret_cast<QRgb*>(image.bits());
         colourStride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+        touch = [this](int column, int row) {
+            paperTile(std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column));
+        };
     }
-    InkWriter ink(coverage_, colour, colourStride, colours_, changed_);
+    InkWriter ink(coverage_, colour, colourStride, colours_, changed_, touched_.data(), tileColumns_,
+                  std::move(touch));
     while (!strokes.empty()) {
         const std::size_t window = strokes.front().world;
         const auto under =

@@ -4,6 +4,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+// The logical pixels that hold any of these device pixels.
+QRect deviceToLogical(const QRect& device, qreal ratio)
+{
+    return QRectF(QPointF(device.topLeft()) / ratio, QPointF(device.bottomRight() + QPoint(1, 1)) / ratio)
+        .toAlignedRect();
+}
+
+}  // namespace
+
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,9 +74,7 @@ void Canvas::flush()
     const qreal ratio = picture_.raster().ratio();
     QRegion logical;
     for (const QRect& device : dirty_)
-        logical +=
-            QRectF(QPointF(device.topLeft()) / ratio, QPointF(device.bottomRight() + QPoint(1, 1)) / ratio)
-                .toAlignedRect();
+        logical += deviceToLogical(device, ratio);
     update(logical);
     dirty_ = {};
 }
@@ -114,7 +123,7 @@ void Canvas::jobDone()
     update();  // if still not current, the paint event starts again
 }
 
-const QImage& Canvas::upToDateImage()
+void Canvas::bringUpToDate()
 {
     if (!crispAtThisSize()) {
         background_.wait();
@@ -123,6 +132,11 @@ const QImage& Canvas::upToDateImage()
             renderNow();
     }
     dirty_ |= picture_.addNew();
+}
+
+const QImage& Canvas::upToDateImage()
+{
+    bringUpToDate();
     return picture_.image();
 }
 
@@ -140,19 +154,43 @@ void Canvas::paintEvent(QPaintEvent* event)
     else if (crisp)
         drawCrisp(painter, event->region());
     else
-        painter.drawImage(rect(), picture_.image());  // stretched, until the crisp one is ready
+        drawStretched(painter);
 }
 
-// Rectangle by rectangle: each copy is then clipped to one rectangle, which
-// the painter does as a plain copy of rows. Under the whole clip of many
-// rectangles it would take its general path, far slower per pixel, which
-// also hands the work to other threads and waits for them.
+// Paper as paper, and the image only where ink may be: a large window with a
+// curve is mostly paper, which needs no image. Rectangle by rectangle: each
+// copy is then clipped to one rectangle, which the painter does as a plain
+// copy of rows. Under the whole clip of many rectangles it would take its
+// general path, far slower per pixel, which also hands the work to other
+// threads and waits for them.
 void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
 {
-    for (const QRect& r : region) {
+    const Raster& raster = picture_.raster();
+    const qreal ratio = raster.ratio();
+    QRegion inked;
+    for (const QRect& device : raster.colouredTiles())
+        inked += deviceToLogical(device, ratio);
+    for (const QRect& r : region - inked)
+        painter.fillRect(r, paper());
+    for (const QRect& r : region& inked) {
         painter.setClipRect(r);
-        painter.drawImage(0, 0, picture_.image());
+        const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+        painter.drawImage(0, 0, raster.imageCovering(device));
     }
+}
+
+// The last picture, stretched to the new size until the crisp one is ready:
+// paper, and the tiles where ink may be.
+void Canvas::drawStretched(QPainter& painter)
+{
+    painter.fillRect(rect(), paper());
+    const Raster& raster = picture_.raster();
+    const QImage& image = raster.imageCovering({});
+    if (image.isNull())
+        return;
+    const double sx = double(width()) / image.width(), sy = double(height()) / image.height();
+    for (const QRect& r : raster.colouredTiles())
+        painter.drawImage(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), image, QRectF(r));
 }
 
 void Canvas::changeEvent(QEvent* event)

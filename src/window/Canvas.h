@@ -27,8 +27,10 @@ public:
     void PSet(float x, float y) override;
     void Cls() override;
 
-    // The backing image, brought up to date with everything drawn, at the
-    // current size: waits for a background rasterising if one is running.
+    // The picture brought up to date with everything drawn, at the current
+    // size: waits for a background rasterising if one is running.
+    void bringUpToDate();
+    // The same, and its whole image, paper included.
     const QImage& upToDateImage();
     // Memory held by the retained picture and its images.
     std::size_t bytesHeld() const { return picture_.bytes(); }
@@ -45,6 +47,7 @@ protected:
 
 private:
     void drawCrisp(QPainter& painter, const QRegion& region);
+    void drawStretched(QPainter& painter);
     void drawn();
     void flush();
     bool crispAtThisSize() const;
