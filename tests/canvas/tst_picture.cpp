@@ -42,6 +42,8 @@ private slots:
     void zeroLengthLineIsADot();
     void emptyWindowCostsNothing_data();
     void emptyWindowCostsNothing();
+    void snapshotKeepsWhatItHeld_data();
+    void snapshotKeepsWhatItHeld();
 };
 
 void TestPicture::contract_data()
@@ -196,6 +198,40 @@ void TestPicture::emptyWindowCostsNothing()
     }
     QCOMPARE(picture.points(), std::size_t{0});
     QCOMPARE(picture.bytes(), before);
+}
+
+void TestPicture::snapshotKeepsWhatItHeld_data()
+{
+    QTest::addColumn<Script>("after");
+    QTest::newRow("a new stroke") << Script([](Picture& p) { p.Line(0.1f, 0.9f, 0.9f, 0.1f); });
+    QTest::newRow("the pen drawing on") << Script([](Picture& p) { p.Line(0.9f, 0.9f); });
+    QTest::newRow("a dot") << Script([](Picture& p) { p.PSet(0.2f, 0.2f); });
+    QTest::newRow("CLS") << Script([](Picture& p) { p.Cls(); });
+    QTest::newRow("a new world window") << Script([](Picture& p) { p.Scale(0, 2, 2, 0); });
+}
+
+// A snapshot shares the record with the picture, for rasterising on another
+// thread; whatever is drawn after it, the snapshot still holds what was
+// drawn before, and the picture what was drawn since.
+void TestPicture::snapshotKeepsWhatItHeld()
+{
+    QFETCH(Script, after);
+    Picture picture;
+    picture.Scale(0, 1, 1, 0);
+    picture.Line(0.1f, 0.5f, 0.5f, 0.5f);
+    const auto snapshot = picture.snapshot();
+    const QImage before = inkOf(Picture::rasterise(snapshot, kArea, 1, Qt::black, Qt::white));
+
+    after(picture);
+    QCOMPARE(inkOf(Picture::rasterise(snapshot, kArea, 1, Qt::black, Qt::white)), before);
+    QCOMPARE(snapshot.record->strokes().size(), std::size_t(1));
+    Picture fresh;
+    fresh.Scale(0, 1, 1, 0);
+    fresh.Line(0.1f, 0.5f, 0.5f, 0.5f);
+    after(fresh);
+    show(picture);
+    show(fresh);
+    QCOMPARE(inkOf(picture.raster()), inkOf(fresh.raster()));
 }
 
 QTEST_MAIN(TestPicture)

@@ -2,6 +2,7 @@
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "RasterInk.h"
 #include "RegionArea.h"
 #include "WorldMapping.h"
 
@@ -72,6 +73,11 @@ private slots:
     void changedAreaCoversTheNewInk_data();
     void changedAreaCoversTheNewInk();
     void coloursFollowThePalette();
+    void paperNeedsNoColouring_data();
+    void paperNeedsNoColouring();
+    void newSizeReusesMemorySafely_data();
+    void newSizeReusesMemorySafely();
+    void clearLeavesPaper();
 };
 
 void TestRaster::ratios_data()
@@ -334,6 +340,109 @@ void TestRaster::coloursFollowThePalette()
                 QVERIFY(qRed(p) > 30 && qRed(p) < 240);
         }
     }
+}
+
+void TestRaster::paperNeedsNoColouring_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("the window") << kArea << qreal(1);
+    QTest::newRow("2560 x 1440 at ratio 2") << QSize(2560, 1440) << qreal(2);
+}
+
+// Only tiles that ink reached are coloured; the rest, asked for, is paper,
+// and a part asked for alone is coloured as the whole would be.
+void TestRaster::paperNeedsNoColouring()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    Picture picture;
+    picture.render(size, ratio, Qt::black, Qt::white);
+    picture.Scale(0, 1, 1, 0);
+    picture.PSet(0.5f, 0.5f);
+    picture.addNew();
+    const Raster& raster = picture.raster();
+    const QRegion coloured = raster.colouredTiles();
+    QVERIFY(!coloured.isEmpty());
+    QVERIFY2(area(coloured) <= 4 * ChangedTiles::kTile * ChangedTiles::kTile,
+             qPrintable(QString::number(area(coloured))));  // a dot: at most the four tiles at a corner
+    const QImage& ink = raster.coverage();
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (ink.constScanLine(y)[x] != 0)
+                QVERIFY(coloured.contains(QPoint(x, y)));
+
+    // A part alone, then the whole: the part's pixels do not change.
+    const QRect part(ink.width() / 3, ink.height() / 3, 100, 70);
+    const QImage partly = raster.imageCovering(part).copy(part);
+    const QImage& whole = raster.image();
+    QCOMPARE(partly, whole.copy(part));
+    for (const QPoint p : {QPoint(0, 0), QPoint(whole.width() - 1, whole.height() - 1)})
+        QCOMPARE(whole.pixel(p), QColor(Qt::white).rgb());
+}
+
+void TestRaster::newSizeReusesMemorySafely_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<bool>("imageHeld");  // a copy of the old image still in use
+    for (const bool held : {false, true}) {
+        const char* how = held ? ", old image held" : "";
+        QTest::addRow("smaller%s", how) << QSize(507, 329) << QSize(499, 321) << held;
+        QTest::addRow("a little larger%s", how) << QSize(507, 329) << QSize(515, 337) << held;
+        QTest::addRow("much larger%s", how) << QSize(300, 200) << QSize(900, 700) << held;
+        QTest::addRow("other shape%s", how) << QSize(507, 329) << QSize(329, 507) << held;
+    }
+}
+
+// At a new size, a picture made in the last one's memory is the picture
+// made afresh: no ink of the old size stays behind in the reused memory. An
+// image of the old picture still in use keeps its pixels.
+void TestRaster::newSizeReusesMemorySafely()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(bool, imageHeld);
+    Picture picture;
+    picture.render(from, 1, Qt::black, Qt::white);
+    graf(picture, 0.3f, 4);
+    graf(picture, 1.5f, 6);
+    picture.addNew();
+    QImage held;
+    if (imageHeld)
+        held = picture.image();  // shares the raster's pixels
+    const QImage heldCopy = held.copy();
+
+    picture.render(to, 1, Qt::black, Qt::white);
+    Picture fresh;
+    fresh.render(to, 1, Qt::black, Qt::white);
+    graf(fresh, 0.3f, 4);
+    graf(fresh, 1.5f, 6);
+    fresh.addNew();
+    QCOMPARE(picture.raster().coverage(), fresh.raster().coverage());
+    QCOMPARE(picture.image(), fresh.image());
+    QCOMPARE(held, heldCopy);
+
+    // And back, and once more, as a drag goes.
+    picture.render(from, 1, Qt::black, Qt::white);
+    picture.render(to, 1, Qt::black, Qt::white);
+    QCOMPARE(picture.image(), fresh.image());
+}
+
+// A cleared picture is paper everywhere, and colours no tile until inked.
+void TestRaster::clearLeavesPaper()
+{
+    Picture picture = rendered(1);
+    graf(picture, 0.6f, 5);
+    picture.addNew();
+    QVERIFY(!picture.raster().colouredTiles().isEmpty());
+    picture.Cls();
+    picture.addNew();
+    QVERIFY(picture.raster().colouredTiles().isEmpty());
+    QImage paper(picture.image().size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QCOMPARE(picture.image().convertToFormat(QImage::Format_RGB32), paper);
+    QVERIFY(blank(picture.raster().coverage()));
 }
 
 QTEST_MAIN(TestRaster)

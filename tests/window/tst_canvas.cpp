@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <QPainter>
 #include <QPalette>
 
 #include <limits>
@@ -124,6 +125,7 @@ private slots:
     void drawingRepaintsWhatItTouched_data();
     void drawingRepaintsWhatItTouched();
     void resizeRasterisesInTheBackground();
+    void showsTheLastPictureStretchedMeanwhile();
     void eventsWhileRasterisingInTheBackground_data();
     void eventsWhileRasterisingInTheBackground();
     void paletteChangeRecolours();
@@ -304,6 +306,31 @@ void TestCanvas::resizeRasterisesInTheBackground()
     const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, fresh.image());
     QCOMPARE(c->upToDateImage(), fresh.image());
+}
+
+// While the picture at a new size is made in the background, the canvas
+// shows the last one stretched to it: drawn tile by tile where it had ink,
+// pixel for pixel as the whole image stretched.
+void TestCanvas::showsTheLastPictureStretchedMeanwhile()
+{
+    const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
+    QWidget window;
+    Canvas* c = intoWindow(canvas, window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    drawCurves(*c, curves);
+    const QImage last = c->upToDateImage().copy();
+
+    QVERIFY(resizeStartsJob(*c, {330, 260}));
+    const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    {
+        QPainter painter(&expected);
+        painter.drawImage(QRect(QPoint(), c->size()), last);
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(shown != c->upToDateImage());  // not the crisp one yet
+    QTRY_VERIFY(!c->rasterising());
 }
 
 // Whatever arrives while a resize is rasterised in the background, the
