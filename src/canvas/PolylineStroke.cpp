@@ -282,8 +282,16 @@ void Piece::stroke(InkWriter& ink, const Piece* before, const Piece* next) const
                 if (t > length_ && ex * ex + ey * ey > endReach * endReach)
                     continue;  // out of the round end's reach
                 share = convexInPixel(Polygon(end(px, py, length_, 1)));
-            } else {
+            } else if (t < length_) {
                 share = cut_.band(across(px, py), pen_);
+            } else {
+                // Past the end, where the turn's outer wedge lies: there the
+                // pen's disc at the join, which both bands carried on
+                // overstate, the less so the gentler the turn.
+                const double nx = px - ux_ * length_, ny = py - uy_ * length_;  // from the join
+                share = std::max(
+                    discInSquare(-nx, -ny, r_),
+                    std::min(cut_.band(across(px, py), pen_), next->cut_.band(next->across(nx, ny), pen_)));
             }
             row.raise(x, int(255 * std::min(share, 1.0) + 0.5));
         }

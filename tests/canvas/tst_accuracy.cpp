@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -108,11 +107,6 @@ void TestAccuracy::curveMatchesSupersampledReference()
     qInfo("%d pixels inked, mean error %.3f, largest %d (of 255)", e.pixels, e.mean, e.max);
     QVERIFY(e.pixels > 0);
     QVERIFY2(e.mean <= 1.5, qPrintable(QString("mean error %1").arg(e.mean)));
-    if (sd == 0.05f && ratio == 1)
-        QEXPECT_FAIL("",
-                     "at the curve's foot, ink where several short pieces turn sharply is the most of "
-                     "any two, not their union: 13 of 255 too little or too much",
-                     Continue);
     QVERIFY2(e.max <= 12, qPrintable(QString("largest error %1").arg(e.max)));
 }
 
