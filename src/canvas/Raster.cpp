@@ -37,6 +37,16 @@ QImage imageOver(const std::shared_ptr<PixelMemory>& memory, QSize size, qsizety
         [](void* info) { delete static_cast<std::shared_ptr<PixelMemory>*>(info); }, keep);
 }
 
+// Calls f with each row of a rectangle of an image's pixels, and its y; the
+// image detaches from any copy once, not row by row.
+template <typename Pixel, typename F> void forRows(QImage& image, const QRect& r, F&& f)
+{
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        f(reinterpret_cast<Pixel*>(bits + y * stride) + r.left(), y);
+}
+
 // Puts the ink of a rectangle in device pixels straight into the picture:
 // full in the pixels it covers, the share it covers in those at its edges.
 void fillRectangle(InkWriter& ink, const QRectF& device)
@@ -88,8 +98,7 @@ Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper, Raster&& ol
             if (!old.touched_[tile])
                 continue;
             const QRect r = old.tileRect(tile);
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::fill_n(old.coverage_.scanLine(y) + r.left(), r.width(), uchar(0));
+            forRows<uchar>(old.coverage_, r, [&](uchar* row, int) { std::fill_n(row, r.width(), uchar(0)); });
         }
         old.coverage_ = QImage();
         if (old.coverageMemory_.use_count() == 1)
@@ -139,20 +148,18 @@ QRect Raster::tileRect(std::size_t tile) const
 void Raster::colourTile(std::size_t tile) const
 {
     const QRect r = tileRect(tile);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left();
+    forRows<QRgb>(image_, r, [&](QRgb* out, int y) {
         const uchar* cov = coverage_.constScanLine(y) + r.left();
         for (int x = 0; x < r.width(); ++x)
             out[x] = colours_[cov[x]];
-    }
+    });
 }
 
 // Colours a tile that has no ink, and marks it coloured.
 void Raster::paperTile(std::size_t tile) const
 {
     const QRect r = tileRect(tile);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(), colours_[0]);
+    forRows<QRgb>(image_, r, [&](QRgb* out, int) { std::fill_n(out, r.width(), colours_[0]); });
     touched_[tile] = 1;
 }
 
@@ -183,6 +190,16 @@ const QImage& Raster::imageCovering(const QRect& device) const
                 paperTile(tile);
         }
     return image_;
+}
+
+bool Raster::colouredWithin(const QRect& device) const
+{
+    const QRect r = device & QRect(QPoint(), pixels_);
+    for (int row = r.top() / kTile; row <= r.bottom() / kTile && !r.isEmpty(); ++row)
+        for (int column = r.left() / kTile; column <= r.right() / kTile; ++column)
+            if (!touched_[std::size_t(row) * std::size_t(tileColumns_) + std::size_t(column)])
+                return false;
+    return true;
 }
 
 const QImage& Raster::image() const
@@ -243,10 +260,14 @@ void Raster::clear()
             continue;
         if (!coverage_.isNull()) {
             const QRect r = tileRect(tile);
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::fill_n(coverage_.scanLine(y) + r.left(), r.width(), uchar(0));
+            forRows<uchar>(coverage_, r, [&](uchar* row, int) { std::fill_n(row, r.width(), uchar(0)); });
         }
-        touched_[tile] = 0;  // paper again, to be coloured when next shown or inked
+        // Paper at once where there was ink, as a clear is followed by
+        // drawing anew, much of it in the same tiles.
+        if (image_.isNull())
+            touched_[tile] = 0;
+        else
+            paperTile(tile);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     // The device pixels coloured so far, in whole tiles: where there may be
     // ink. Elsewhere the picture is paper.
     QRegion colouredTiles() const;
+    // Whether all the given device pixels are coloured.
+    bool colouredWithin(const QRect& device) const;
     // Ink per device pixel, 0 to 255; null until something is drawn.
     const QImage& coverage() const { return coverage_; }
 

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <optional>
+
 namespace {
 
 // The logical pixels that hold any of these device pixels.
@@ -167,15 +169,27 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
 {
     const Raster& raster = picture_.raster();
     const qreal ratio = raster.ratio();
-    QRegion inked;
-    for (const QRect& device : raster.colouredTiles())
-        inked += deviceToLogical(device, ratio);
-    for (const QRect& r : region - inked)
-        painter.fillRect(r, paper());
-    for (const QRect& r : region& inked) {
+    const auto drawImage = [&](const QRect& r, const QRect& device) {
         painter.setClipRect(r);
-        const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
         painter.drawImage(0, 0, raster.imageCovering(device));
+    };
+    std::optional<QRegion> inked;  // made only if some part is paper
+    for (const QRect& r : region) {
+        const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
+        if (raster.colouredWithin(device)) {
+            drawImage(r, device);  // what a command drew: all coloured
+            continue;
+        }
+        if (!inked) {
+            inked.emplace();
+            for (const QRect& tiles : raster.colouredTiles())
+                *inked += deviceToLogical(tiles, ratio);
+        }
+        for (const QRect& paper : QRegion(r) - *inked)
+            painter.fillRect(paper, this->paper());
+        for (const QRect& ink : QRegion(r) & *inked)
+            drawImage(ink,
+                      QRectF(QPointF(ink.topLeft()) * ratio, QSizeF(ink.size()) * ratio).toAlignedRect());
     }
 }
 
