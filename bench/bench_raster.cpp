@@ -48,6 +48,23 @@ void BM_RasterFresh(benchmark::State& state)
 }
 BENCHMARK(BM_RasterFresh)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The whole picture added to a raster that holds a cleared one: what a GRAF
+// after a CLS costs the canvas's raster.
+void BM_RasterAdd(benchmark::State& state)
+{
+    const PictureRecord record = defaultPicture();
+    const qreal ratio = ratioOf(state);
+    Raster raster(kArea, ratio, Qt::black, Qt::white);
+    raster.add(record, record.strokes());
+    for (auto _ : state) {
+        state.PauseTiming();
+        raster.clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(raster.add(record, record.strokes()));
+    }
+}
+BENCHMARK(BM_RasterAdd)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // The curve alone, as device points, through QPainter's antialiased
 // drawPolyline into a fresh image filled with paper.
 void BM_QPainterPolyline(benchmark::State& state)
