@@ -92,8 +92,11 @@ Raster::Raster(QSize logical, qreal ratio, QColor ink, QColor paper, Raster&& ol
     : Raster(logical, ratio, ink, paper)
 {
     // The ink goes first, so that the memory is all zeros again: only
-    // tiles that were touched can hold any.
-    if (!old.coverage_.isNull() && old.coverage_.isDetached() && old.coverageMemory_) {
+    // tiles that were touched can hold any. Not if the ink image left that
+    // memory: written while a copy of it was held, it moved to memory of
+    // its own.
+    if (!old.coverage_.isNull() && old.coverage_.isDetached() && old.coverageMemory_ &&
+        old.coverage_.constBits() == old.coverageMemory_->bits()) {
         for (std::size_t tile = 0; tile < old.touched_.size(); ++tile) {
             if (!old.touched_[tile])
                 continue;

@@ -385,14 +385,16 @@ void TestRaster::newSizeReusesMemorySafely_data()
 {
     QTest::addColumn<QSize>("from");
     QTest::addColumn<QSize>("to");
-    QTest::addColumn<bool>("imageHeld");  // a copy of the old image still in use
+    QTest::addColumn<bool>("imageHeld");     // a copy of the old image still in use
+    QTest::addColumn<bool>("inkHeldWhile");  // a copy of the ink held while more is drawn
     for (const bool held : {false, true}) {
         const char* how = held ? ", old image held" : "";
-        QTest::addRow("smaller%s", how) << QSize(507, 329) << QSize(499, 321) << held;
-        QTest::addRow("a little larger%s", how) << QSize(507, 329) << QSize(515, 337) << held;
-        QTest::addRow("much larger%s", how) << QSize(300, 200) << QSize(900, 700) << held;
-        QTest::addRow("other shape%s", how) << QSize(507, 329) << QSize(329, 507) << held;
+        QTest::addRow("smaller%s", how) << QSize(507, 329) << QSize(499, 321) << held << false;
+        QTest::addRow("a little larger%s", how) << QSize(507, 329) << QSize(515, 337) << held << false;
+        QTest::addRow("much larger%s", how) << QSize(300, 200) << QSize(900, 700) << held << false;
+        QTest::addRow("other shape%s", how) << QSize(507, 329) << QSize(329, 507) << held << false;
     }
+    QTest::newRow("smaller, ink held while drawing") << QSize(507, 329) << QSize(499, 321) << false << true;
 }
 
 // At a new size, a picture made in the last one's memory is the picture
@@ -403,11 +405,18 @@ void TestRaster::newSizeReusesMemorySafely()
     QFETCH(QSize, from);
     QFETCH(QSize, to);
     QFETCH(bool, imageHeld);
+    QFETCH(bool, inkHeldWhile);
     Picture picture;
     picture.render(from, 1, Qt::black, Qt::white);
     graf(picture, 0.3f, 4);
-    graf(picture, 1.5f, 6);
     picture.addNew();
+    {
+        // Drawing while a copy of the ink is held moves the ink to memory of
+        // its own; the memory it leaves keeps this curve's ink.
+        const QImage ink = inkHeldWhile ? picture.raster().coverage() : QImage();
+        graf(picture, 1.5f, 6);
+        picture.addNew();
+    }
     QImage held;
     if (imageHeld)
         held = picture.image();  // shares the raster's pixels
