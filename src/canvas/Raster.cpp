@@ -235,15 +235,19 @@ void Raster::unite(const Raster& other)
         return;
     if (coverage_.isNull())
         makeCoverage();
-    uncolouredImage();
+    // Detached from any copy once, here, not row by row.
+    uchar* const covBits = coverage_.bits();
+    const qsizetype covStride = coverage_.bytesPerLine();
+    uchar* const outBits = uncolouredImage().bits();
+    const qsizetype outStride = image_.bytesPerLine();
     for (std::size_t tile = 0; tile < other.touched_.size(); ++tile) {
         if (!other.touched_[tile])
             continue;
         const QRect r = tileRect(tile);
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            uchar* cov = coverage_.scanLine(y);
+            uchar* cov = covBits + y * covStride;
             const uchar* more = other.coverage_.constScanLine(y);
-            QRgb* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride);
             for (int x = r.left(); x <= r.right(); ++x) {
                 if (more[x] > cov[x]) {
                     if (!touched_[tile])

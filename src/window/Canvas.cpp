@@ -15,6 +15,12 @@ QRect deviceToLogical(const QRect& device, qreal ratio)
         .toAlignedRect();
 }
 
+// The device pixels that any of these logical pixels cover.
+QRect logicalToDevice(const QRect& logical, qreal ratio)
+{
+    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+}
+
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
@@ -169,15 +175,14 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
 {
     const Raster& raster = picture_.raster();
     const qreal ratio = raster.ratio();
-    const auto drawImage = [&](const QRect& r, const QRect& device) {
+    const auto drawImage = [&](const QRect& r) {
         painter.setClipRect(r);
-        painter.drawImage(0, 0, raster.imageCovering(device));
+        painter.drawImage(0, 0, raster.imageCovering(logicalToDevice(r, ratio)));
     };
     std::optional<QRegion> inked;  // made only if some part is paper
     for (const QRect& r : region) {
-        const QRect device = QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect();
-        if (raster.colouredWithin(device)) {
-            drawImage(r, device);  // what a command drew: all coloured
+        if (raster.colouredWithin(logicalToDevice(r, ratio))) {
+            drawImage(r);  // what a command drew: all coloured
             continue;
         }
         if (!inked) {
@@ -188,8 +193,7 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
         for (const QRect& paper : QRegion(r) - *inked)
             painter.fillRect(paper, this->paper());
         for (const QRect& ink : QRegion(r) & *inked)
-            drawImage(ink,
-                      QRectF(QPointF(ink.topLeft()) * ratio, QSizeF(ink.size()) * ratio).toAlignedRect());
+            drawImage(ink);
     }
 }
 
