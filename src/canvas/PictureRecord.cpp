@@ -8,6 +8,7 @@ void PictureRecord::setWorld(const WorldWindow& world)
 {
     if (world == worlds_.back())
         return;  // redrawing the same window on every keystroke must not grow
+    drawable_ = world.drawable();
     if (!strokes_.empty() && strokes_.back().world == worlds_.size() - 1)
         worlds_.push_back(world);
     else
@@ -63,7 +64,7 @@ std::size_t PictureRecord::bytes() const
 
 void PictureRecord::startStroke(float x, float y)
 {
-    if (!worlds_.back().drawable()) {
+    if (!drawable_) {
         penX_ = x;
         penY_ = y;
         penOnLastStroke_ = false;
@@ -112,7 +113,7 @@ bool PictureRecord::same(const Stroke& a, const Stroke& b) const
 
 void PictureRecord::addPoint(float x, float y)
 {
-    if (!worlds_.back().drawable()) {
+    if (!drawable_) {
         penX_ = x;
         penY_ = y;
         return;

@@ -93,6 +93,7 @@ private:
     std::vector<WorldWindow> worlds_;                                   // the last one is current
     std::unordered_multimap<std::size_t, std::size_t> finishedByHash_;  // hash to index of a finished stroke
     std::uint64_t serial_ = 0;
+    bool drawable_ = true;  // the current window's, asked once, not at every point
     float penX_ = 0, penY_ = 0;
     bool penOnLastStroke_ = false;  // the pen is where the last stroke ends
 };
