@@ -62,12 +62,12 @@ def marker_problem(screen, x):
     return None
 
 
-def picture_problem(screen, mean, sd):
+def picture_problem(screen, mean, sd, marker=marker_problem):
     axis = row(0)
     for x in (0.3, 9.7):
         if abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis) > 1:
             return "axis not at y = 0"
-    found = marker_problem(screen, mean)
+    found = marker(screen, mean)
     if found:
         return found
     for x in (mean + 0.05, mean - 0.5, mean + 0.5):

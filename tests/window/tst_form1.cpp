@@ -102,13 +102,22 @@ std::vector<Message> clickGraf(Form1& form)
     return clickClosingMessages(form.Command1);
 }
 
+// Whether the window shows the design to the pixel: at pixel ratio 1 and in
+// the font it was designed for, Debian's UI font, DejaVu Sans at 9 pt.
+// Elsewhere (Windows has fonts of its own) the design is scaled as needed.
+bool atDesignedFont(const QWidget& widget)
+{
+    const QFontInfo font(widget.font());
+    return widget.devicePixelRatioF() == 1 && font.family() == u"DejaVu Sans"_s && font.pointSizeF() == 9;
+}
+
 // A place of the design (twips divided by 15) as the window shows it: to the
 // pixel at pixel ratio 1 and the designed font; elsewhere the design scaled
 // as one wherever its text would not fit, never shrunk. The GRAF button's
 // width, 65 pixels by design and rounded up when scaled, bounds the scale.
 void checkDesigned(const Form1& form, const QRect& designed, const QRect& got)
 {
-    if (form.devicePixelRatioF() == 1) {
+    if (atDesignedFont(form)) {
         QCOMPARE(got, designed);
         return;
     }
@@ -341,18 +350,29 @@ void checkTextsWhole(Form1& form)
 // design.
 void TestForm1::textFitsAtDesktopFont_data()
 {
+    QTest::addColumn<QString>("family");  // empty: the desktop's own
     QTest::addColumn<int>("points");
     for (const int points : {9, 10, 11, 12, 14, 16})
-        QTest::addRow("%d pt", points) << points;
+        QTest::addRow("%d pt", points) << QString() << points;
+    // A Japanese desktop's UI font is a Japanese Gothic one, as Windows' Yu
+    // Gothic UI at 9 pt, whose Latin letters and digits are wider.
+    QTest::newRow("IPAexGothic 9 pt") << u"IPAexGothic"_s << 9;
+    QTest::newRow("IPAexGothic 12 pt") << u"IPAexGothic"_s << 12;
 }
 
 void TestForm1::textFitsAtDesktopFont()
 {
+    QFETCH(QString, family);
     QFETCH(int, points);
 
     form.reset();
     const QFont designed = QApplication::font();
     QFont font = designed;
+    if (!family.isEmpty()) {
+        font.setFamilies({family});
+        if (QFontInfo(font).family() != family)
+            QSKIP(qPrintable(family + u" is not installed"_s));
+    }
     font.setPointSize(points);
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&] { QApplication::setFont(designed); });
@@ -366,7 +386,7 @@ void TestForm1::textFitsAtDesktopFont()
     // The GRAF button's width, 65 px by design, rounded up, bounds the scale.
     const int graf = big.Command1->width();
     QVERIFY(graf >= 65);
-    if (points == 9 && big.devicePixelRatioF() == 1)
+    if (atDesignedFont(big))
         QCOMPARE(graf, 65);
     const auto scaledFrom = [&](int designed, int got) {
         return got >= designed * (graf - 1) / 65.0 - 1 && got <= designed * graf / 65.0 + 1;

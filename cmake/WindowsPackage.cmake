@@ -1,0 +1,51 @@
+# What a Windows user downloads: a portable zip, and an NSIS installer with a
+# Start-menu entry and an uninstaller, both holding one folder: the .exe, the
+# Qt DLLs with the platform and style plugins, the compiler's runtime DLLs
+# (which Qt's own DLLs need too), and the licences of all of it.
+#   cmake --build --preset windows --target package
+
+install(TARGETS normgraph RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "The compiler's runtime ${dll} was not found")
+  endif()
+  install(FILES "${path}" DESTINATION .)
+endforeach()
+
+# Licences, as Windows users open them: with a .txt name.
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+set(licences /usr/share/common-licenses)
+install(FILES ${licences}/LGPL-3 DESTINATION licenses RENAME Qt-LGPL-3.0.txt)
+install(FILES ${licences}/GPL-3 DESTINATION licenses RENAME GPL-3.0.txt)
+install(FILES /usr/share/doc/qt6-base-dev/copyright DESTINATION licenses RENAME Qt-copyright.txt)
+install(FILES /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright DESTINATION licenses
+        RENAME gcc-runtime-copyright.txt)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses
+        RENAME mingw-w64-winpthreads-copyright.txt)
+get_filename_component(NORMGRAPH_QT_SOURCE_VERSION "${NORMGRAPH_QT_WINDOWS}" NAME)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows-licenses.txt.in licenses/README.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licenses/README.txt DESTINATION licenses)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME normgraph)
+set(CPACK_PACKAGE_VENDOR "The normgraph authors")
+set(CPACK_PACKAGE_FILE_NAME normgraph-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY normgraph)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The Start-menu entry, by the program's Japanese name.
+set(CPACK_PACKAGE_EXECUTABLES normgraph 正規分布グラフ)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_DISPLAY_NAME 正規分布グラフ)
+set(CPACK_NSIS_PACKAGE_NAME 正規分布グラフ)
+set(CPACK_NSIS_INSTALLED_ICON_NAME normgraph.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer, which a 64-bit Windows (or Wine) runs without its
+# 32-bit layer, and Unicode, for the Japanese names (CPack's script is UTF-8).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""normgraph.exe end to end under Wine, the way a person on Windows meets it.
+
+The same driver as the Linux end-to-end test (tests/e2e/test_normgraph.py):
+its own Xvfb with a window manager, real input events from xdotool,
+screenshots read with the same picture checks. Wine shows the window in the
+X server, in Windows' own UI font, for which the layout is the design scaled
+as one: the places clicked and the picture's landmarks are scaled with it.
+
+Usage: test_wine.py WINE-RUN PROGRAM.exe [unittest arguments]
+"""
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import picture  # noqa: E402
+import test_normgraph as linux  # noqa: E402
+from test_normgraph import CLS, END, GRAF, TEXT1, TEXT2, WAIT  # noqa: E402
+
+WINE_RUN = PROGRAM = None  # set from the command line
+
+
+class WineTest(linux.Driver, unittest.TestCase):
+    window_manager = True  # Wine's windows are then the client area alone
+
+    def setUp(self):
+        env = dict(self.xserver.env, WINEPREFIX=self.prefix)
+        self.program = subprocess.Popen([WINE_RUN, PROGRAM], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(self.stop_program)
+        self.window = self.find_window("Form1")
+        width, height = self.geometry(self.window)[2:]
+        # The design, scaled as one for the UI font: the picture fills it.
+        self.scale = width / linux.WIDTH
+        picture.WIDTH, picture.HEIGHT = width, height
+        picture.PLOT_TOP = round(50 * self.scale)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        import tempfile
+        cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
+        cls.prefix = os.path.join(cls.prefix_dir, "prefix")
+
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+        shutil.rmtree(cls.prefix_dir, ignore_errors=True)
+        super().tearDownClass()
+
+    @staticmethod
+    def marker_problem(screen, x):
+        # At a scaled width the marker's x can fall on a pixel's edge, and
+        # the marker, kept to whole pixels, on either side of it.
+        col = picture.column(x)
+        found = screen.darkest_column(picture.row(0.9), col - 6, col + 6)
+        if abs(found - col) > 1:
+            return "marker not at x = %s" % x
+        if not screen.ink(found, picture.row(0.99)):
+            return "marker not up to y = 1 at x = %s" % x
+        if screen.ink(found, picture.row(1.0) - 3):
+            return "marker taller than one unit"
+        return None
+
+    def picture_problem(self, screen, mean, sd):
+        return picture.picture_problem(screen, mean, sd, self.marker_problem)
+
+    def stop_program(self):
+        # The program itself runs in Wine's processes, which end with the prefix's server.
+        super().stop_program()
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.prefix))
+        subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=self.prefix))
+
+    def click(self, place):
+        super().click((round(place[0] * self.scale), round(place[1] * self.scale)))
+
+    def test_window_scaled_as_one(self):
+        width, height = self.geometry(self.window)[2:]
+        self.assertGreaterEqual(width, linux.WIDTH)
+        self.assertAlmostEqual(height / linux.HEIGHT, self.scale, delta=2 / linux.HEIGHT)
+        self.assert_nothing_drawn()
+
+    def test_graf_cls_end(self):
+        # The starting texts are 0.6 and 5: GRAF alone draws that curve.
+        self.click(GRAF)
+        self.assert_picture(5)
+        self.click(CLS)
+        self.assert_nothing_drawn()
+        self.click(END)
+        self.assert_ends(WAIT)
+
+    def test_typed_numbers(self):
+        # Typed as xdotool types them. Full-width digits are not typed here:
+        # xdotool types a character the keyboard lacks by remapping a key
+        # just then, which Wine, having read the keyboard at its start, does
+        # not see. The window tests under Wine give the boxes full-width text.
+        self.type_into(TEXT1, "0.8")
+        self.type_into(TEXT2, "3.5")
+        self.click(GRAF)
+        self.assert_picture(3.5, 0.8)
+
+    def test_empty_box_brings_up_the_message(self):
+        self.click(GRAF)
+        before = self.assert_picture(5).plot_area()
+        self.type_into(TEXT1, "")
+        self.click(GRAF)
+        self.close_message()
+        self.assert_plot_stays(before)
+
+
+if __name__ == "__main__":
+    WINE_RUN = os.path.abspath(sys.argv[1])
+    PROGRAM = os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
