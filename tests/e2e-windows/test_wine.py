@@ -30,7 +30,8 @@ class WineTest(linux.Driver, unittest.TestCase):
         self.program = subprocess.Popen([WINE_RUN, PROGRAM], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
-        self.window = self.find_window("Form1")
+        # Wine's start is slow on a loaded machine.
+        self.window = self.find_window("Form1", timeout=4 * WAIT)
         width, height = self.geometry(self.window)[2:]
         # The design, scaled as one for the UI font: the picture fills it.
         self.scale = width / linux.WIDTH
@@ -43,6 +44,9 @@ class WineTest(linux.Driver, unittest.TestCase):
         import tempfile
         cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
         cls.prefix = os.path.join(cls.prefix_dir, "prefix")
+        # Made once, before any test: that takes Wine a while.
+        subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=dict(cls.xserver.env, WINEPREFIX=cls.prefix),
+                       check=True, capture_output=True, timeout=600)
 
     @classmethod
     def tearDownClass(cls):
