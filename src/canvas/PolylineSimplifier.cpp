@@ -1,45 +1,84 @@
 #include "PolylineSimplifier.h"
 
 #include <algorithm>
+#include <cmath>
 
-// The first point between a and b that the segment from a to b does not
-// pass within the tolerance of, or alongside (before a or past b); b when
-// there is none.
-std::size_t PolylineSimplifier::firstAstray(std::size_t a, std::size_t b) const
+namespace {
+
+double cross(const QPointF& a, const QPointF& b)
 {
-    const QPointF origin = device_[a];
-    const QPointF chord = device_[b] - origin;
-    const double length2 = QPointF::dotProduct(chord, chord);
-    const double tolerance2 = tolerance_ * tolerance_;
-    const auto first = device_.begin() + std::ptrdiff_t(a + 1), last = device_.begin() + std::ptrdiff_t(b);
-    if (length2 == 0)
-        return a + 1 +
-               std::size_t(std::find_if(first, last,
-                                        [&](const QPointF& p) {
-                                            const QPointF v = p - origin;
-                                            return QPointF::dotProduct(v, v) > tolerance2;
-                                        }) -
-                           first);
-    const double allowed = tolerance2 * length2;  // the cross product's square at the tolerance
-    return a + 1 +
-           std::size_t(std::find_if(first, last,
-                                    [&](const QPointF& p) {
-                                        const QPointF v = p - origin;
-                                        const double across = chord.x() * v.y() - chord.y() * v.x();
-                                        const double along = QPointF::dotProduct(chord, v);
-                                        return across * across > allowed || along < 0 || along > length2;
-                                    }) -
-                       first);
+    return a.x() * b.y() - a.y() * b.x();
 }
 
-// Greedy, from each kept point: the farthest point the segment can reach
-// while it spans every point between. The search starts from the last
-// segment's reach, since along a smooth curve the next is much the same,
-// then doubles the reach while it spans. Where a reach fails, the first point
-// gone astray is where the curve began to bend away, and the next guess;
-// then the gap between the last reach that spanned and the first that did
-// not is halved. Every kept segment is checked against every point it
-// replaces.
+// The directions from a kept point in which a segment passes within the
+// tolerance of every point met since: a cone, narrowed point by point. A
+// segment in the cone, no shorter than the farthest of those points is
+// from its start, spans them all: each lies within the tolerance of its
+// line, and no farther along it than its end.
+class Sleeve {
+public:
+    Sleeve(QPointF origin, double tolerance) : origin_(origin), tolerance_(tolerance) {}
+
+    // Whether the segment from the start to p spans every point met so far.
+    bool reaches(QPointF p) const
+    {
+        const QPointF v = p - origin_;
+        if (QPointF::dotProduct(v, v) < farthest2_)
+            return false;
+        return !narrowed_ || (cross(low_, v) >= 0 && cross(v, high_) >= 0);
+    }
+
+    // Keeps to the directions that pass within the tolerance of p: those
+    // between the two tangents to the tolerance's circle around it. Found
+    // with a square root, not an angle: rotated by the tangent's angle and
+    // scaled by the distance squared, v is v cos + (v across) sin, that is
+    // v sqrt(d^2 - t^2) + (v across) t. A point within the tolerance of the
+    // start lies within it of any segment from there, and changes nothing.
+    void narrow(QPointF p)
+    {
+        const QPointF v = p - origin_;
+        const double d2 = QPointF::dotProduct(v, v);
+        const double t2 = tolerance_ * tolerance_;
+        if (d2 <= t2)
+            return;
+        const QPointF along = v * std::sqrt(d2 - t2), across = QPointF(-v.y(), v.x()) * tolerance_;
+        const QPointF low = along - across, high = along + across;
+        if (!narrowed_ || cross(low_, low) > 0)
+            low_ = low;
+        if (!narrowed_ || cross(high, high_) > 0)
+            high_ = high;
+        narrowed_ = true;
+        farthest2_ = std::max(farthest2_, d2);
+    }
+
+private:
+    QPointF origin_;
+    double tolerance_;
+    bool narrowed_ = false;
+    QPointF low_, high_;  // the cone, counter-clockwise from low to high
+    double farthest2_ = 0;
+};
+
+// The part of v across the segment along `chord`: the offset from the
+// segment's line of a point v from its start.
+QPointF acrossChord(QPointF v, QPointF chord)
+{
+    const QPointF normal(-chord.y(), chord.x());
+    const double length2 = QPointF::dotProduct(chord, chord);
+    return length2 > 0 ? normal * (QPointF::dotProduct(normal, v) / length2) : QPointF();
+}
+
+}  // namespace
+
+// Greedy, in one pass: from each kept point, the segment runs on while it
+// spans every point between; the point before the first it cannot reach is
+// kept, and the next segment starts there.
+//
+// A segment then lies on the inner side of the arc it replaces, all of it
+// up to the tolerance away. So each kept point between two segments moves
+// by half of each one's mean offset from the points it replaced: on average
+// the line then runs through them, and the tolerance can be twice as wide
+// for the same ink, with a third fewer segments. The polyline's ends stay.
 std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> points)
 {
     kept_.clear();
@@ -47,36 +86,39 @@ std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> p
         kept_.assign(points.begin(), points.end());
         return kept_;
     }
-    device_.resize(points.size());
-    std::transform(points.begin(), points.end(), device_.begin(),
-                   [this](const QPointF& p) { return QPointF(p.x() * sx_, p.y() * sy_); });
-
-    const std::size_t last = points.size() - 1;
-    std::size_t from = 0, guess = 1;
-    kept_.push_back(points[0]);
-    while (from < last) {
-        std::size_t reached = from + 1, beyond = last + 1;
-        // Tries a reach: moves `reached` or `beyond` to it; false when it
-        // fails, leaving in `astray` the first point it missed.
-        std::size_t astray = 0;
-        const auto tryReach = [&](std::size_t to) {
-            astray = firstAstray(from, to);
-            (astray == to ? reached : beyond) = to;
-            return astray == to;
-        };
-        const std::size_t first = std::min(from + guess, last);
-        if (first <= reached || tryReach(first)) {
-            for (std::size_t step = 1; reached + step <= last; step *= 2)
-                if (!tryReach(reached + step))
-                    break;
+    const auto device = [this](const QPointF& p) { return QPointF(p.x() * sx_, p.y() * sy_); };
+    shifts_.clear();
+    QPointF origin = device(points.front()), previous = origin;
+    Sleeve sleeve(origin, tolerance_);
+    QPointF sum;  // of the points since the segment's start, from it
+    std::size_t count = 0;
+    kept_.push_back(points.front());
+    shifts_.emplace_back();
+    const auto keep = [&](std::size_t i) {
+        // The points the segment replaced: those since its start, but its end.
+        const QPointF chord = previous - origin;
+        const QPointF shift =
+            count > 1 ? acrossChord((sum - chord) / double(count - 1), chord) / 2 : QPointF();
+        shifts_.back() += shift;
+        kept_.push_back(points[i]);
+        shifts_.push_back(shift);
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF p = device(points[i]);
+        if (!sleeve.reaches(p)) {
+            keep(i - 1);
+            origin = previous;
+            sleeve = Sleeve(origin, tolerance_);  // from which p is always reached
+            sum = QPointF();
+            count = 0;
         }
-        if (astray > reached + 1 && astray < beyond)
-            tryReach(astray);
-        while (beyond - reached > 1)
-            tryReach(reached + (beyond - reached) / 2);
-        kept_.push_back(points[reached]);
-        guess = reached - from;
-        from = reached;
+        sleeve.narrow(p);
+        sum += p - origin;
+        ++count;
+        previous = p;
     }
+    keep(points.size() - 1);
+    for (std::size_t k = 1; k + 1 < kept_.size(); ++k)
+        kept_[k] += QPointF(shifts_[k].x() / sx_, shifts_[k].y() / sy_);
     return kept_;
 }

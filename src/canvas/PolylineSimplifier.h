@@ -5,12 +5,14 @@
 #include <span>
 #include <vector>
 
-// Drops the points of a polyline that lie within a tolerance of the line
-// through their neighbours, measured after scaling x and y by the given
-// factors (world units to device pixels). The ends and every point that
-// bends the line by more than the tolerance stay, so the result is the same
-// picture to within that distance, drawn with far fewer segments: the curve's
-// points sit a fraction of a pixel apart.
+// Drops the points of a polyline that lie within a tolerance of the segment
+// that replaces them, measured after scaling x and y by the given factors
+// (world units to device pixels), and moves the points kept between two
+// segments so that on average the line runs through the points it replaced.
+// The ends and every point that bends the line by more than the tolerance
+// stay, so the result is the same picture to within that distance, drawn
+// with far fewer segments: the curve's points sit a fraction of a pixel
+// apart. Points on a straight line stay exactly where they are.
 class PolylineSimplifier {
 public:
     PolylineSimplifier(double scaleX, double scaleY, double tolerance)
@@ -22,9 +24,7 @@ public:
     std::span<const QPointF> simplify(std::span<const QPointF> points);
 
 private:
-    std::size_t firstAstray(std::size_t a, std::size_t b) const;
-
     double sx_, sy_, tolerance_;
-    std::vector<QPointF> device_;  // the points scaled
+    std::vector<QPointF> shifts_;  // each kept point's move, in device pixels
     std::vector<QPointF> kept_;
 };

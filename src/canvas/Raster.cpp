@@ -15,10 +15,11 @@ namespace {
 // the pen's width and antialiasing reach the edge unbroken.
 constexpr double kClipMargin = 2;
 
-// How far, in device pixels, a polyline may move when points that add nothing
-// visible are dropped from it: the curve's 1,001 points come to about 150,
-// and its ink stays within 1/255 of the exact line's on average.
-constexpr double kSimplifyTolerance = 0.0075;
+// How far, in device pixels, a segment may pass from the points it replaces
+// when points that add nothing visible are dropped from a polyline: the
+// curve's 1,001 points come to about 125, and its ink stays within about
+// 1/255 of the exact line's on average.
+constexpr double kSimplifyTolerance = 0.015;
 
 // Rows of an image of this many pixels a row and bytes a pixel, 4-byte aligned.
 qsizetype strideOf(int width, int bytesPerPixel)

@@ -53,6 +53,8 @@ private slots:
     void keepsWithinTolerance();
     void exactShapes_data();
     void exactShapes();
+    void arcOnAverage_data();
+    void arcOnAverage();
 };
 
 // Dense curves at the scale of the window: every dropped point stays within
@@ -115,6 +117,58 @@ void TestPolylineSimplifier::exactShapes()
     PolylineSimplifier simplifier(1, 5, 0.1);
     const auto kept = simplifier.simplify(points);
     QCOMPARE(Points(kept.begin(), kept.end()), expected);
+}
+
+// A dense arc of a circle: the segments that replace it lie on average on
+// the circle, neither inside it (as chords through the kept points would,
+// by two thirds of their sagitta) nor outside, and nowhere farther than the
+// tolerance from it.
+void TestPolylineSimplifier::arcOnAverage_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("sweep");  // radians
+    QTest::addColumn<double>("tolerance");
+
+    QTest::newRow("radius 40, quarter turn") << 40.0 << M_PI / 2 << 0.015;
+    QTest::newRow("radius 300, a third of a turn") << 300.0 << 2 * M_PI / 3 << 0.015;
+    QTest::newRow("radius 5, half a turn, coarse") << 5.0 << M_PI << 0.1;
+}
+
+void TestPolylineSimplifier::arcOnAverage()
+{
+    QFETCH(double, radius);
+    QFETCH(double, sweep);
+    QFETCH(double, tolerance);
+
+    const QPointF centre(250, 160);
+    const int n = 2000;
+    Points points;
+    for (int i = 0; i <= n; ++i) {
+        const double a = sweep * i / n;
+        points.push_back(centre + radius * QPointF(std::cos(a), std::sin(a)));
+    }
+    PolylineSimplifier simplifier(1, 1, tolerance);
+    const auto kept = simplifier.simplify(points);
+    QVERIFY2(kept.size() < points.size() / 4, qPrintable(QString::number(kept.size())));
+    QCOMPARE(kept.front(), points.front());
+    QCOMPARE(kept.back(), points.back());
+
+    // The radius along the segments, sampled evenly along each.
+    double sum = 0, worst = 0, length = 0;
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        const QPointF d = kept[i + 1] - kept[i];
+        const double piece = std::hypot(d.x(), d.y());
+        for (int k = 0; k < 64; ++k) {
+            const QPointF q = kept[i] + d * ((k + 0.5) / 64) - centre;
+            const double off = std::hypot(q.x(), q.y()) - radius;
+            sum += off * piece / 64;
+            worst = std::max(worst, std::abs(off));
+        }
+        length += piece;
+    }
+    const double mean = sum / length;
+    QVERIFY2(std::abs(mean) <= 0.1 * tolerance, qPrintable(QString::number(mean / tolerance)));
+    QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst / tolerance)));
 }
 
 QTEST_APPLESS_MAIN(TestPolylineSimplifier)
