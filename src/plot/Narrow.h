@@ -12,6 +12,8 @@ constexpr float narrowToFloat(double v)
     // Halfway between FLT_MAX and the next power of two: from here on the
     // nearest float is infinity (ties go to the even mantissa, which is 2^128).
     constexpr double overflow = 0x1.ffffffp127;
+    if (v >= -max && v <= max)  // nearly always: a plain conversion
+        return static_cast<float>(v);
     if (v >= overflow)
         return std::numeric_limits<float>::infinity();
     if (v <= -overflow)
@@ -20,5 +22,5 @@ constexpr float narrowToFloat(double v)
         return std::numeric_limits<float>::max();
     if (v < -max)
         return -std::numeric_limits<float>::max();
-    return static_cast<float>(v);  // NaN included: float holds it too
+    return static_cast<float>(v);  // NaN: float holds it too
 }
