@@ -14,15 +14,14 @@ public:
 
     explicit ChangedTiles(QSize pixels = {});
 
-    // Marks the pixels from..to (inclusive) of row y, all within the image.
-    void add(int y, int from, int to)
+    // The marks of the tiles along pixel row y, within the image: set one
+    // (to anything but 0) for each tile a pixel of that row changed in.
+    unsigned char* marksAlong(int y)
     {
         const int row = y / kTile;
-        unsigned char* marks = marks_.data() + std::size_t(row) * std::size_t(columns_);
-        for (int column = from / kTile; column <= to / kTile; ++column)
-            marks[column] = 1;
         top_ = row < top_ ? row : top_;
         bottom_ = row > bottom_ ? row : bottom_;
+        return marks_.data() + std::size_t(row) * std::size_t(columns_);
     }
 
     // The marked tiles, cut to the image; forgets them.

@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include <array>
-#include <climits>
 #include <functional>
 
 // Puts ink into a picture through its images' raw rows: each pixel keeps the
@@ -33,50 +32,51 @@ public:
 
     QSize size() const { return size_; }
 
-    // One row of the picture; marks the pixels it changed when it goes.
+    // One row of the picture.
     class Row {
     public:
-        Row(uchar* coverage, QRgb* colour, const InkWriter& writer, unsigned char* touched, int y)
-            : coverage_(coverage), colour_(colour), writer_(writer), touched_(touched), y_(y)
+        Row(uchar* coverage, QRgb* colour, const InkWriter& writer, unsigned char* touched,
+            unsigned char* changed, int y)
+            : coverage_(coverage), colour_(colour), colours_(writer.colours_.data()), writer_(writer),
+              touched_(touched), changed_(changed), y_(y)
         {
         }
         Row(const Row&) = delete;
         Row& operator=(const Row&) = delete;
-        ~Row()
-        {
-            if (from_ <= to_)
-                writer_.changed_.add(y_, from_, to_);
-        }
 
         // Gives pixel x this much ink (0 to 255) if it holds less.
         void raise(int x, int ink)
         {
             if (ink > coverage_[x]) {
-                const int tile = x / ChangedTiles::kTile;
+                const unsigned tile = unsigned(x) / ChangedTiles::kTile;
                 if (!touched_[tile]) {
                     touched_[tile] = 1;
-                    writer_.touch_(tile, y_ / ChangedTiles::kTile);
+                    writer_.touch_(int(tile), y_ / ChangedTiles::kTile);
                 }
                 coverage_[x] = uchar(ink);
-                colour_[x] = writer_.colours_[ink];
-                from_ = from_ < x ? from_ : x;
-                to_ = to_ > x ? to_ : x;
+                colour_[x] = colours_[ink];
+                changed_[tile] = 1;
             }
         }
 
     private:
         uchar* coverage_;
         QRgb* colour_;
+        const QRgb* colours_;
         const InkWriter& writer_;
         unsigned char* touched_;  // this row of tiles
+        unsigned char* changed_;  // the same, marked where ink changed
         int y_;
-        int from_ = INT_MAX, to_ = -1;
     };
 
     Row row(int y)
     {
-        return {coverage_ + y * coverageStride_, colour_ + y * colourStride_, *this,
-                touched_ + std::size_t(y / ChangedTiles::kTile) * std::size_t(tileColumns_), y};
+        return {coverage_ + y * coverageStride_,
+                colour_ + y * colourStride_,
+                *this,
+                touched_ + std::size_t(y / ChangedTiles::kTile) * std::size_t(tileColumns_),
+                changed_.marksAlong(y),
+                y};
     }
 
 private:
