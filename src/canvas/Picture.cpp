@@ -14,11 +14,6 @@ void Picture::Line(float x1, float y1, float x2, float y2)
     writableRecord().line(x1, y1, x2, y2);
 }
 
-void Picture::Line(float x2, float y2)
-{
-    writableRecord().penLine(x2, y2);
-}
-
 void Picture::PSet(float x, float y)
 {
     writableRecord().pset(x, y);
@@ -123,10 +118,8 @@ std::size_t Picture::points() const
     return n;
 }
 
-PictureRecord& Picture::writableRecord()
+// A snapshot still being rasterised keeps the record as it was.
+void Picture::copyRecord()
 {
-    // A snapshot still being rasterised keeps the record as it was.
-    if (record_.use_count() > 1)
-        record_ = std::make_shared<PictureRecord>(*record_);
-    return *record_;
+    record_ = std::make_shared<PictureRecord>(*record_);
 }

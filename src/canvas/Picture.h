@@ -19,7 +19,7 @@ class Picture : public DrawingSurface {
 public:
     void Scale(double x1, double y1, double x2, double y2) override;
     void Line(float x1, float y1, float x2, float y2) override;
-    void Line(float x2, float y2) override;
+    void Line(float x2, float y2) override { writableRecord().penLine(x2, y2); }
     void PSet(float x, float y) override;
     void Cls() override;
 
@@ -59,7 +59,13 @@ private:
     bool penDrewOn() const;
     void rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper);
 
-    PictureRecord& writableRecord();
+    PictureRecord& writableRecord()
+    {
+        if (record_.use_count() > 1)
+            copyRecord();
+        return *record_;
+    }
+    void copyRecord();
 
     std::shared_ptr<PictureRecord> record_ = std::make_shared<PictureRecord>();
     Raster raster_;

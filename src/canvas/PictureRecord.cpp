@@ -22,13 +22,6 @@ void PictureRecord::line(float x1, float y1, float x2, float y2)
     addPoint(x2, y2);
 }
 
-void PictureRecord::penLine(float x2, float y2)
-{
-    if (!penOnLastStroke_)
-        startStroke(penX_, penY_);
-    addPoint(x2, y2);
-}
-
 void PictureRecord::pset(float x, float y)
 {
     startStroke(x, y);
@@ -109,19 +102,4 @@ bool PictureRecord::same(const Stroke& a, const Stroke& b) const
     const auto pb = points(b);
     return worlds_[a.world] == worlds_[b.world] && pa.size() == pb.size() &&
            std::memcmp(pa.data(), pb.data(), pa.size_bytes()) == 0;
-}
-
-void PictureRecord::addPoint(float x, float y)
-{
-    if (!drawable_) {
-        penX_ = x;
-        penY_ = y;
-        return;
-    }
-    xy_.push_back(x);
-    xy_.push_back(y);
-    ++strokes_.back().count;
-    penX_ = x;
-    penY_ = y;
-    penOnLastStroke_ = true;
 }

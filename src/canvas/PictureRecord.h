@@ -61,7 +61,12 @@ public:
 
     void setWorld(const WorldWindow& world);
     void line(float x1, float y1, float x2, float y2);
-    void penLine(float x2, float y2);
+    void penLine(float x2, float y2)
+    {
+        if (!penOnLastStroke_)
+            startStroke(penX_, penY_);
+        addPoint(x2, y2);
+    }
     void pset(float x, float y);
     void clear();
 
@@ -83,7 +88,18 @@ public:
 
 private:
     void startStroke(float x, float y);
-    void addPoint(float x, float y);
+    // Here, not out of line: a curve adds a thousand points a picture.
+    void addPoint(float x, float y)
+    {
+        penX_ = x;
+        penY_ = y;
+        if (!drawable_)
+            return;
+        xy_.push_back(x);
+        xy_.push_back(y);
+        ++strokes_.back().count;
+        penOnLastStroke_ = true;
+    }
     void dropLastIfRepeated();
     std::size_t hash(const Stroke& stroke) const;
     bool same(const Stroke& a, const Stroke& b) const;
