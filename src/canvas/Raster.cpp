@@ -16,10 +16,11 @@ namespace {
 constexpr double kClipMargin = 2;
 
 // How far, in device pixels, a segment may pass from the points it replaces
-// when points that add nothing visible are dropped from a polyline: the
-// curve's 1,001 points come to about 125, and its ink stays within about
-// 1/255 of the exact line's on average.
-constexpr double kSimplifyTolerance = 0.015;
+// when points that add nothing visible are dropped from a polyline. The
+// curve's 1,001 points come to about 100 at ratio 1, and its ink stays
+// within 1.3/255 of the exact line's on average: inside what the accuracy
+// test allows, with fewer segments to stroke.
+constexpr double kSimplifyTolerance = 0.02;
 
 // Rows of an image of this many pixels a row and bytes a pixel, 4-byte aligned.
 qsizetype strideOf(int width, int bytesPerPixel)
