@@ -15,10 +15,17 @@ QRect deviceToLogical(const QRect& device, qreal ratio)
         .toAlignedRect();
 }
 
-// The device pixels that any of these logical pixels cover.
+// The device pixels that any of these logical pixels cover, for a rectangle
+// within the widget: its coordinates are not negative, so truncation
+// rounds down, and no call into the maths library is needed to round (a
+// paint event converts a few dozen rectangles).
 QRect logicalToDevice(const QRect& logical, qreal ratio)
 {
-    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
+    const auto down = [](double v) { return int(v); };
+    const auto up = [](double v) { return int(v) < v ? int(v) + 1 : int(v); };
+    const int left = down(logical.left() * ratio), top = down(logical.top() * ratio);
+    return QRect(QPoint(left, top),
+                 QPoint(up((logical.right() + 1) * ratio) - 1, up((logical.bottom() + 1) * ratio) - 1));
 }
 
 }  // namespace
@@ -175,14 +182,14 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
 {
     const Raster& raster = picture_.raster();
     const qreal ratio = raster.ratio();
-    const auto drawImage = [&](const QRect& r) {
+    const auto drawImage = [&](const QRect& r, const QRect& device) {
         painter.setClipRect(r);
-        painter.drawImage(0, 0, raster.imageCovering(logicalToDevice(r, ratio)));
+        painter.drawImage(0, 0, raster.imageCovering(device));
     };
     std::optional<QRegion> inked;  // made only if some part is paper
     for (const QRect& r : region) {
-        if (raster.colouredWithin(logicalToDevice(r, ratio))) {
-            drawImage(r);  // what a command drew: all coloured
+        if (const QRect device = logicalToDevice(r, ratio); raster.colouredWithin(device)) {
+            drawImage(r, device);  // what a command drew: all coloured
             continue;
         }
         if (!inked) {
@@ -193,7 +200,7 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
         for (const QRect& paper : QRegion(r) - *inked)
             painter.fillRect(paper, this->paper());
         for (const QRect& ink : QRegion(r) & *inked)
-            drawImage(ink);
+            drawImage(ink, logicalToDevice(ink, ratio));
     }
 }
 
