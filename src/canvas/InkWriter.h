@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -56,6 +57,34 @@ public:
                 coverage_[x] = uchar(ink);
                 colour_[x] = colours_[ink];
                 changed_[tile] = 1;
+            }
+        }
+
+        // The same for pixels from..to (inclusive), all given the same ink:
+        // the axis and the marker, a few thousand pixels a picture. Tile by
+        // tile, so that each is checked and marked once.
+        void raise(int from, int to, int ink)
+        {
+            constexpr int kTile = ChangedTiles::kTile;
+            const QRgb colour = colours_[ink];
+            while (from <= to) {
+                const unsigned tile = unsigned(from) / kTile;
+                const int last = std::min(to, int(tile + 1) * kTile - 1);
+                if (!touched_[tile]) {
+                    for (; from <= last; ++from)  // the first ink here: colours it as paper first
+                        raise(from, ink);
+                    continue;
+                }
+                bool raised = false;
+                for (; from <= last; ++from) {
+                    if (ink > coverage_[from]) {
+                        coverage_[from] = uchar(ink);
+                        colour_[from] = colour;
+                        raised = true;
+                    }
+                }
+                if (raised)
+                    changed_[tile] = 1;
             }
         }
 

@@ -70,10 +70,10 @@ void fillRectangle(InkWriter& ink, const QRectF& device)
         const double rowShare = share(r.top(), r.bottom(), y);
         const int full = int(255 * rowShare + 0.5);
         InkWriter::Row row = ink.row(y);
-        for (int x = left; x <= right; ++x)
-            row.raise(x, x == left    ? int(255 * rowShare * leftShare + 0.5)
-                         : x == right ? int(255 * rowShare * rightShare + 0.5)
-                                      : full);
+        row.raise(left, int(255 * rowShare * leftShare + 0.5));
+        row.raise(left + 1, right - 1, full);
+        if (right > left)
+            row.raise(right, int(255 * rowShare * rightShare + 0.5));
     }
 }
 
