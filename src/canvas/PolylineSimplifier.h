@@ -12,7 +12,7 @@
 // The ends and every point that bends the line by more than the tolerance
 // stay, so the result is the same picture to within that distance, drawn
 // with far fewer segments: the curve's points sit a fraction of a pixel
-// apart. Points on a straight line stay exactly where they are.
+// apart. Points on a straight line stay on it.
 class PolylineSimplifier {
 public:
     PolylineSimplifier(double scaleX, double scaleY, double tolerance)

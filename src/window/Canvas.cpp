@@ -15,13 +15,12 @@ QRect deviceToLogical(const QRect& device, qreal ratio)
         .toAlignedRect();
 }
 
-// The device pixels that any of these logical pixels cover, for a rectangle
-// within the widget: its coordinates are not negative, so truncation
-// rounds down, and no call into the maths library is needed to round (a
-// paint event converts a few dozen rectangles).
+// The device pixels that any of these logical pixels cover. Rounded from
+// truncation, without a call into the maths library: a paint event converts
+// a few dozen rectangles.
 QRect logicalToDevice(const QRect& logical, qreal ratio)
 {
-    const auto down = [](double v) { return int(v); };
+    const auto down = [](double v) { return int(v) > v ? int(v) - 1 : int(v); };
     const auto up = [](double v) { return int(v) < v ? int(v) + 1 : int(v); };
     const int left = down(logical.left() * ratio), top = down(logical.top() * ratio);
     return QRect(QPoint(left, top),
