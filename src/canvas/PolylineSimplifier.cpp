@@ -14,29 +14,28 @@ double cross(const QPointF& a, const QPointF& b)
 // tolerance of every point met since: a cone, narrowed point by point. A
 // segment in the cone, no shorter than the farthest of those points is
 // from its start, spans them all: each lies within the tolerance of its
-// line, and no farther along it than its end.
+// line, and no farther along it than its end. Points are given as offsets
+// from the kept point.
 class Sleeve {
 public:
-    Sleeve(QPointF origin, double tolerance) : origin_(origin), tolerance_(tolerance) {}
+    explicit Sleeve(double tolerance) : tolerance_(tolerance) {}
 
-    // Whether the segment from the start to p spans every point met so far.
-    bool reaches(QPointF p) const
+    // Whether the segment from the start to v spans every point met so far.
+    bool reaches(QPointF v) const
     {
-        const QPointF v = p - origin_;
         if (QPointF::dotProduct(v, v) < farthest2_)
             return false;
         return !narrowed_ || (cross(low_, v) >= 0 && cross(v, high_) >= 0);
     }
 
-    // Keeps to the directions that pass within the tolerance of p: those
+    // Keeps to the directions that pass within the tolerance of v: those
     // between the two tangents to the tolerance's circle around it. Found
     // with a square root, not an angle: rotated by the tangent's angle and
     // scaled by the distance squared, v is v cos + (v across) sin, that is
     // v sqrt(d^2 - t^2) + (v across) t. A point within the tolerance of the
     // start lies within it of any segment from there, and changes nothing.
-    void narrow(QPointF p)
+    void narrow(QPointF v)
     {
-        const QPointF v = p - origin_;
         const double d2 = QPointF::dotProduct(v, v);
         const double t2 = tolerance_ * tolerance_;
         if (d2 <= t2)
@@ -52,7 +51,6 @@ public:
     }
 
 private:
-    QPointF origin_;
     double tolerance_;
     bool narrowed_ = false;
     QPointF low_, high_;  // the cone, counter-clockwise from low to high
@@ -89,7 +87,7 @@ std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> p
     const auto device = [this](const QPointF& p) { return QPointF(p.x() * sx_, p.y() * sy_); };
     shifts_.clear();
     QPointF origin = device(points.front()), previous = origin;
-    Sleeve sleeve(origin, tolerance_);
+    Sleeve sleeve(tolerance_);
     QPointF sum;  // of the points since the segment's start, from it
     std::size_t count = 0;
     kept_.push_back(points.front());
@@ -105,15 +103,16 @@ std::span<const QPointF> PolylineSimplifier::simplify(std::span<const QPointF> p
     };
     for (std::size_t i = 1; i < points.size(); ++i) {
         const QPointF p = device(points[i]);
-        if (!sleeve.reaches(p)) {
+        if (!sleeve.reaches(p - origin)) {
             keep(i - 1);
             origin = previous;
-            sleeve = Sleeve(origin, tolerance_);  // from which p is always reached
+            sleeve = Sleeve(tolerance_);  // from which p is always reached
             sum = QPointF();
             count = 0;
         }
-        sleeve.narrow(p);
-        sum += p - origin;
+        const QPointF v = p - origin;
+        sleeve.narrow(v);
+        sum += v;
         ++count;
         previous = p;
     }

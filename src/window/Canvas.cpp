@@ -15,16 +15,10 @@ QRect deviceToLogical(const QRect& device, qreal ratio)
         .toAlignedRect();
 }
 
-// The device pixels that any of these logical pixels cover. Rounded from
-// truncation, without a call into the maths library: a paint event converts
-// a few dozen rectangles.
+// The device pixels that any of these logical pixels cover.
 QRect logicalToDevice(const QRect& logical, qreal ratio)
 {
-    const auto down = [](double v) { return int(v) > v ? int(v) - 1 : int(v); };
-    const auto up = [](double v) { return int(v) < v ? int(v) + 1 : int(v); };
-    const int left = down(logical.left() * ratio), top = down(logical.top() * ratio);
-    return QRect(QPoint(left, top),
-                 QPoint(up((logical.right() + 1) * ratio) - 1, up((logical.bottom() + 1) * ratio) - 1));
+    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
 }
 
 }  // namespace
