@@ -4,6 +4,7 @@
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "QtBridge.h"
 #include "WorldMapping.h"
 
 #include <QGuiApplication>
@@ -28,9 +29,9 @@ PictureRecord defaultPicture()
     return *picture.snapshot().record;
 }
 
-qreal ratioOf(const benchmark::State& state)
+double ratioOf(const benchmark::State& state)
 {
-    return qreal(state.range(0)) / 100;
+    return double(state.range(0)) / 100;
 }
 
 // The whole picture, axis and marker included, into a raster made for it,
@@ -39,11 +40,11 @@ qreal ratioOf(const benchmark::State& state)
 void BM_RasterFresh(benchmark::State& state)
 {
     const PictureRecord record = defaultPicture();
-    const qreal ratio = ratioOf(state);
+    const double ratio = ratioOf(state);
     for (auto _ : state) {
-        Raster raster(kArea, ratio, Qt::black, Qt::white);
+        Raster raster(toSize(kArea), ratio, rgb(0, 0, 0), rgb(255, 255, 255));
         raster.add(record, record.strokes());
-        benchmark::DoNotOptimize(raster.coverage().constBits());
+        benchmark::DoNotOptimize(raster.coverage().bits);
     }
 }
 BENCHMARK(BM_RasterFresh)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -53,8 +54,8 @@ BENCHMARK(BM_RasterFresh)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicros
 void BM_RasterAdd(benchmark::State& state)
 {
     const PictureRecord record = defaultPicture();
-    const qreal ratio = ratioOf(state);
-    Raster raster(kArea, ratio, Qt::black, Qt::white);
+    const double ratio = ratioOf(state);
+    Raster raster(toSize(kArea), ratio, rgb(0, 0, 0), rgb(255, 255, 255));
     raster.add(record, record.strokes());
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,15 +71,17 @@ BENCHMARK(BM_RasterAdd)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosec
 void BM_QPainterPolyline(benchmark::State& state)
 {
     const PictureRecord record = defaultPicture();
-    const qreal ratio = ratioOf(state);
+    const double ratio = ratioOf(state);
     std::vector<QPointF> device;
     for (const PictureRecord::Stroke& stroke : record.strokes()) {
         if (stroke.count <= 2)
             continue;
-        const auto mapping = WorldMapping::make(record.world(stroke), kArea, ratio);
+        const auto mapping = WorldMapping::make(record.world(stroke), toSize(kArea), ratio);
         const auto xy = record.points(stroke);
-        for (std::size_t i = 0; i < xy.size(); i += 2)
-            device.push_back(mapping->transform().map(QPointF(xy[i], xy[i + 1])) * ratio);
+        for (std::size_t i = 0; i < xy.size(); i += 2) {
+            const Point p = mapping->toDevice({xy[i], xy[i + 1]});
+            device.emplace_back(p.x, p.y);
+        }
     }
     const double pen = WorldMapping::penWidth(ratio);
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "QtBridge.h"
 
 #include <QGuiApplication>
 
@@ -14,11 +15,11 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Picture picture;
-    picture.render(QSize(507, 329), 1, Qt::black, Qt::white);
+    picture.fitRaster({507, 329}, 1, rgb(0, 0, 0), rgb(255, 255, 255));
     PlotState state;
     InitScale(state, picture);
     state.sngs = 0.6f;
     DrawGraph(state, picture);
     picture.addNew();
-    return picture.image().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    return imageOver(picture.raster().image(), 1).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

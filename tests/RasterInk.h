@@ -1,18 +1,44 @@
 #pragma once
 
+#include "QtBridge.h"
 #include "Raster.h"
 
 #include <QImage>
+#include <QRegion>
+
+#include <cstring>
+#include <vector>
+
+// The canvas's pictures as Qt's images and regions, for comparing them with
+// Qt's own tools. Each image is a copy: it keeps its pixels whatever the
+// raster does next.
+
+constexpr Rgb kBlack = rgb(0, 0, 0);
+constexpr Rgb kWhite = rgb(255, 255, 255);
 
 // Ink per device pixel of a raster; all paper (zeros) when nothing was ever
 // inked, so that a blank raster compares equal to a cleared one.
 inline QImage inkOf(const Raster& raster)
 {
-    if (!raster.coverage().isNull())
-        return raster.coverage();
-    QImage blank((QSizeF(raster.logicalSize()) * raster.ratio()).toSize(), QImage::Format_Alpha8);
-    blank.fill(0);
-    return blank;
+    const Size size = raster.pixelSize();
+    QImage ink(size.width, size.height, QImage::Format_Alpha8);
+    ink.fill(0);
+    const PixelRows<const std::uint8_t> coverage = raster.coverage();
+    if (!coverage.isNull())
+        for (int y = 0; y < size.height; ++y)
+            std::memcpy(ink.scanLine(y), coverage.row(y), std::size_t(size.width));
+    return ink;
+}
+
+// The raster's coloured image, all of it.
+inline QImage imageOf(const Raster& raster)
+{
+    return imageOver(raster.image(), raster.ratio()).copy();
+}
+
+inline QRegion regionOf(const std::vector<Rect>& rects)
+{
+    return toQRegion(rects);
 }
 
 // Whether an ink image holds no ink at all.

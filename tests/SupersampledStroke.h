@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Geometry.h"
+
 #include <QImage>
-#include <QPointF>
-#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +20,14 @@
 // The points are a Hammersley set: i / samples across, the bits of i
 // mirrored down. Unlike a square grid, no two share a column or a row, so an
 // edge along either axis is found to a 1 / samples of the pixel, not 1 / 16.
-inline QImage supersampledStroke(std::span<const QPointF> device, double pen, QSize pixels,
-                                 int samples = 1024)
+inline QImage supersampledStroke(std::span<const Point> device, double pen, QSize pixels, int samples = 1024)
 {
-    std::vector<QPointF> offsets;
+    std::vector<Point> offsets;
     for (int i = 0; i < samples; ++i) {
         double mirrored = 0, bit = 0.5;
         for (int k = i; k > 0; k >>= 1, bit /= 2)
             mirrored += (k & 1) * bit;
-        offsets.emplace_back((i + 0.5) / samples, mirrored + 0.5 / samples);
+        offsets.push_back({(i + 0.5) / samples, mirrored + 0.5 / samples});
     }
     QImage ink(pixels, QImage::Format_Alpha8);
     ink.fill(0);
@@ -43,12 +42,13 @@ inline QImage supersampledStroke(std::span<const QPointF> device, double pen, QS
     const std::size_t pieces = device.size() == 1 ? 1 : device.size() - 1;
     for (std::size_t i = 0; i < pieces; ++i) {
         const auto [a, b] = piece(i);
-        const QRectF box = QRectF(a, b).normalized().adjusted(-r, -r, r, r);
+        const Box span = Box::spanning(a, b);
+        const Box box{span.left - r, span.top - r, span.right + r, span.bottom + r};
         const auto clampTo = [](double v, int size) { return int(std::clamp(v, -1.0, double(size))); };
-        const int left = std::max(0, clampTo(std::floor(box.left()), pixels.width()));
-        const int right = std::min(pixels.width() - 1, clampTo(std::floor(box.right()), pixels.width()));
-        const int top = std::max(0, clampTo(std::floor(box.top()), pixels.height()));
-        const int bottom = std::min(pixels.height() - 1, clampTo(std::floor(box.bottom()), pixels.height()));
+        const int left = std::max(0, clampTo(std::floor(box.left), pixels.width()));
+        const int right = std::min(pixels.width() - 1, clampTo(std::floor(box.right), pixels.width()));
+        const int top = std::max(0, clampTo(std::floor(box.top), pixels.height()));
+        const int bottom = std::min(pixels.height() - 1, clampTo(std::floor(box.bottom), pixels.height()));
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
                 near.emplace_back(std::int64_t(y) * pixels.width() + x, std::uint32_t(i));
@@ -56,11 +56,11 @@ inline QImage supersampledStroke(std::span<const QPointF> device, double pen, QS
     std::sort(near.begin(), near.end());
     const auto within = [&](double px, double py, std::uint32_t i) {
         const auto [a, b] = piece(i);
-        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const double dx = b.x - a.x, dy = b.y - a.y;
         const double length2 = dx * dx + dy * dy;
-        double t = length2 > 0 ? ((px - a.x()) * dx + (py - a.y()) * dy) / length2 : 0;
+        double t = length2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / length2 : 0;
         t = std::clamp(t, 0.0, 1.0);
-        const double ex = px - (a.x() + t * dx), ey = py - (a.y() + t * dy);
+        const double ex = px - (a.x + t * dx), ey = py - (a.y + t * dy);
         return ex * ex + ey * ey <= r2;
     };
     for (std::size_t from = 0; from < near.size();) {
@@ -69,9 +69,9 @@ inline QImage supersampledStroke(std::span<const QPointF> device, double pen, QS
             ++to;
         const int x = int(near[from].first % pixels.width()), y = int(near[from].first / pixels.width());
         int inside = 0;
-        for (const QPointF& o : offsets)
+        for (const Point& o : offsets)
             for (std::size_t k = from; k < to; ++k)
-                if (within(x + o.x(), y + o.y(), near[k].second)) {
+                if (within(x + o.x, y + o.y, near[k].second)) {
                     ++inside;
                     break;
                 }

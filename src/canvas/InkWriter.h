@@ -1,45 +1,39 @@
 #pragma once
 
-#include "ChangedTiles.h"
-
-#include <QImage>
+#include "Geometry.h"
+#include "PixelMemory.h"
+#include "TileGrid.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstdint>
 
 // Puts ink into a picture through its images' raw rows: each pixel keeps the
-// most ink it is given, its colour follows from the palette, and the pixels
-// that changed are marked. Valid while the images keep their bits, that is
-// for one Raster::add.
+// most ink it is given, its colour follows from the palette, and the tiles
+// whose pixels changed are marked. Valid while the images keep their memory,
+// that is for one Raster::add.
 //
-// The colours of a tile are made only when ink first comes to it: until
-// then it is paper, which nothing needs to write.
+// A tile is coloured only when ink first comes to it: until then it is
+// paper, which nothing needs to write.
 class InkWriter {
 public:
-    // The colours go to rows colourStride pixels apart from colour: an
-    // image's rows, or with a stride of 0 one scratch row, for a picture
-    // whose colours nobody will look at. `touched` holds a flag per tile,
-    // `tileColumns` of them a row of tiles; `touch` prepares a tile, by its
-    // column and row of tiles, before its first ink.
-    InkWriter(QImage& coverage, QRgb* colour, qsizetype colourStride, const std::array<QRgb, 256>& colours,
-              ChangedTiles& changed, unsigned char* touched, int tileColumns,
-              std::function<void(int, int)> touch)
-        : coverage_(coverage.bits()), coverageStride_(coverage.bytesPerLine()), colour_(colour),
-          colourStride_(colourStride), colours_(colours), changed_(changed), size_(coverage.size()),
-          touched_(touched), tileColumns_(tileColumns), touch_(std::move(touch))
+    // The colours go to `colour`'s rows; with a stride of 0, all to one
+    // scratch row, for a picture kept as ink only, whose colours nobody
+    // will look at.
+    InkWriter(PixelRows<std::uint8_t> coverage, PixelRows<Rgb> colour, const std::array<Rgb, 256>& colours,
+              TileGrid& tiles)
+        : coverage_(coverage), colour_(colour), colours_(colours), tiles_(tiles)
     {
     }
 
-    QSize size() const { return size_; }
+    Size size() const { return coverage_.size; }
 
     // One row of the picture.
     class Row {
     public:
-        Row(uchar* coverage, QRgb* colour, const InkWriter& writer, unsigned char* touched,
-            unsigned char* changed, int y)
-            : coverage_(coverage), colour_(colour), colours_(writer.colours_.data()), writer_(writer),
-              touched_(touched), changed_(changed), y_(y)
+        Row(InkWriter& writer, int y)
+            : coverage_(writer.coverage_.row(y)), colour_(writer.colour_.row(y)),
+              colours_(writer.colours_.data()), marks_(writer.tiles_.marksAlong(y)), writer_(writer), y_(y)
         {
         }
         Row(const Row&) = delete;
@@ -49,14 +43,12 @@ public:
         void raise(int x, int ink)
         {
             if (ink > coverage_[x]) {
-                const unsigned tile = unsigned(x) / ChangedTiles::kTile;
-                if (!touched_[tile]) {
-                    touched_[tile] = 1;
-                    writer_.touch_(int(tile), y_ / ChangedTiles::kTile);
-                }
-                coverage_[x] = uchar(ink);
+                const unsigned tile = unsigned(x) / TileGrid::kTile;
+                if (!(marks_[tile] & TileGrid::Coloured))
+                    writer_.paperTile(int(tile), y_ / TileGrid::kTile);
+                coverage_[x] = std::uint8_t(ink);
                 colour_[x] = colours_[ink];
-                changed_[tile] = 1;
+                marks_[tile] |= TileGrid::Changed;
             }
         }
 
@@ -65,12 +57,12 @@ public:
         // tile, so that each is checked and marked once.
         void raise(int from, int to, int ink)
         {
-            constexpr int kTile = ChangedTiles::kTile;
-            const QRgb colour = colours_[ink];
+            constexpr int kTile = TileGrid::kTile;
+            const Rgb colour = colours_[ink];
             while (from <= to) {
                 const unsigned tile = unsigned(from) / kTile;
                 const int last = std::min(to, int(tile + 1) * kTile - 1);
-                if (!touched_[tile]) {
+                if (!(marks_[tile] & TileGrid::Coloured)) {
                     for (; from <= last; ++from)  // the first ink here: colours it as paper first
                         raise(from, ink);
                     continue;
@@ -78,45 +70,42 @@ public:
                 bool raised = false;
                 for (; from <= last; ++from) {
                     if (ink > coverage_[from]) {
-                        coverage_[from] = uchar(ink);
+                        coverage_[from] = std::uint8_t(ink);
                         colour_[from] = colour;
                         raised = true;
                     }
                 }
                 if (raised)
-                    changed_[tile] = 1;
+                    marks_[tile] |= TileGrid::Changed;
             }
         }
 
     private:
-        uchar* coverage_;
-        QRgb* colour_;
-        const QRgb* colours_;
-        const InkWriter& writer_;
-        unsigned char* touched_;  // this row of tiles
-        unsigned char* changed_;  // the same, marked where ink changed
+        std::uint8_t* coverage_;
+        Rgb* colour_;
+        const Rgb* colours_;
+        unsigned char* marks_;  // this row of tiles
+        InkWriter& writer_;
         int y_;
     };
 
-    Row row(int y)
-    {
-        return {coverage_ + y * coverageStride_,
-                colour_ + y * colourStride_,
-                *this,
-                touched_ + std::size_t(y / ChangedTiles::kTile) * std::size_t(tileColumns_),
-                changed_.marksAlong(y),
-                y};
-    }
+    Row row(int y) { return Row(*this, y); }
 
 private:
-    uchar* coverage_;
-    qsizetype coverageStride_;
-    QRgb* colour_;
-    qsizetype colourStride_;
-    const std::array<QRgb, 256>& colours_;
-    ChangedTiles& changed_;
-    QSize size_;
-    unsigned char* touched_;
-    int tileColumns_;
-    std::function<void(int, int)> touch_;
+    // Colours a tile that held no ink as paper, and marks it coloured.
+    void paperTile(int column, int row)
+    {
+        const std::size_t tile = std::size_t(row) * std::size_t(tiles_.columns()) + std::size_t(column);
+        tiles_.setColoured(tile, true);
+        if (colour_.stride == 0)
+            return;  // ink only
+        const Rect r = tiles_.rect(tile);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(colour_.row(y) + r.left, colour_.row(y) + r.right, colours_[0]);
+    }
+
+    PixelRows<std::uint8_t> coverage_;
+    PixelRows<Rgb> colour_;
+    const std::array<Rgb, 256>& colours_;
+    TileGrid& tiles_;
 };

@@ -1,8 +1,6 @@
 #include "Picture.h"
 
-#include <future>
 #include <span>
-#include <tuple>
 
 void Picture::Scale(double x1, double y1, double x2, double y2)
 {
@@ -24,10 +22,10 @@ void Picture::Cls()
     writableRecord().clear();
     ++clears_;
     raster_.clear();
-    std::tie(rasterised_, rasterisedPoints_) = end();
+    rasterised_ = lastStrokeEnd();
 }
 
-std::pair<std::uint64_t, std::size_t> Picture::end() const
+Picture::StrokeEnd Picture::lastStrokeEnd() const
 {
     const auto& strokes = record_->strokes();
     if (strokes.empty() || strokes.back().serial != record_->lastSerial())
@@ -37,18 +35,19 @@ std::pair<std::uint64_t, std::size_t> Picture::end() const
 
 bool Picture::penDrewOn() const
 {
-    const auto from = record_->strokesAfter(rasterised_ - (rasterised_ > 0));
-    return !from.empty() && from.front().serial == rasterised_ && from.front().count != rasterisedPoints_;
+    const std::uint64_t serial = rasterised_.serial;
+    const auto from = record_->strokesAfter(serial - (serial > 0));
+    return !from.empty() && from.front().serial == serial && from.front().count != rasterised_.points;
 }
 
-void Picture::rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper)
+void Picture::rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper)
 {
     raster_ = Raster(logical, ratio, ink, paper, std::move(raster_));
     raster_.add(*record_, record_->strokes());
-    std::tie(rasterised_, rasterisedPoints_) = end();
+    rasterised_ = lastStrokeEnd();
 }
 
-void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
+void Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
 {
     if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio)
         rasteriseAll(logical, ratio, ink, paper);
@@ -58,7 +57,7 @@ void Picture::render(QSize logical, qreal ratio, QColor ink, QColor paper)
     paper_ = paper;
 }
 
-QRegion Picture::addNew()
+std::vector<Rect> Picture::addNew()
 {
     // The pen drew on from a stroke already shown. Its end as shown (a dot,
     // a cap where a join now is, a flat-ended band) would stay in the union
@@ -66,34 +65,22 @@ QRegion Picture::addNew()
     // its strokes is whole before the picture is shown.
     if (penDrewOn() && !raster_.isNull()) {
         rasteriseAll(raster_.logicalSize(), raster_.ratio(), raster_.ink(), raster_.paper());
-        return QRect(QPoint(), (QSizeF(raster_.logicalSize()) * raster_.ratio()).toSize());
+        return {Rect::of(raster_.pixelSize())};
     }
-    const QRegion changed = raster_.add(*record_, record_->strokesAfter(rasterised_));
-    std::tie(rasterised_, rasterisedPoints_) = end();
+    std::vector<Rect> changed = raster_.add(*record_, record_->strokesAfter(rasterised_.serial));
+    rasterised_ = lastStrokeEnd();
     return changed;
 }
 
 Picture::Snapshot Picture::snapshot() const
 {
-    const auto [serial, points] = end();
-    return {record_, serial, points, clears_};  // shared: copied only if drawn on while in use
+    return {record_, lastStrokeEnd(), clears_};  // shared: copied only if drawn on while in use
 }
 
-Raster Picture::rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper)
+Raster Picture::rasterise(const Snapshot& snapshot, Size logical, double ratio, Rgb ink, Rgb paper)
 {
-    // Ink is kept as a maximum, so two halves of the record rasterised apart
-    // and united give the same pixels as one pass: the second half goes to
-    // another core.
-    const std::span<const PictureRecord::Stroke> strokes = snapshot.record->strokes();
-    const std::size_t half = strokes.size() / 2;
-    auto second = std::async(std::launch::async, [&] {
-        Raster raster = Raster::inkOnly(logical, ratio);
-        raster.add(*snapshot.record, strokes.subspan(half));
-        return raster;
-    });
     Raster raster(logical, ratio, ink, paper);
-    raster.add(*snapshot.record, strokes.first(half));
-    raster.unite(second.get());
+    raster.add(*snapshot.record, snapshot.record->strokes());
     return raster;
 }
 
@@ -102,15 +89,14 @@ bool Picture::adopt(Raster raster, const Snapshot& from)
     if (from.clears != clears_)
         return false;
     raster_ = std::move(raster);
-    rasterised_ = from.serial;
-    rasterisedPoints_ = from.points;
+    rasterised_ = from.end;
     if (raster_.ink() != ink_ || raster_.paper() != paper_)
         raster_.setColours(ink_, paper_);
     addNew();
     return true;
 }
 
-std::size_t Picture::points() const
+std::size_t Picture::pointCount() const
 {
     std::size_t n = 0;
     for (const auto& stroke : record_->strokes())

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "DrawingSurface.h"
+#include "Geometry.h"
 #include "PictureRecord.h"
 #include "Raster.h"
 
-#include <QColor>
-#include <QRegion>
-
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <vector>
 
 // A drawing surface that needs no window: what is drawn is recorded in world
 // coordinates and rasterised at the size asked for, so it can be drawn again
@@ -23,41 +21,46 @@ public:
     void PSet(float x, float y) override;
     void Cls() override;
 
-    // Rasterises everything at this size, ratio and in these colours,
-    // unless it already is.
-    void render(QSize logical, qreal ratio, QColor ink, QColor paper);
+    // Makes the raster fit this size and ratio, rasterising everything
+    // afresh if it does not yet, and colours it in these colours.
+    void fitRaster(Size logical, double ratio, Rgb ink, Rgb paper);
     // Adds what was drawn since the last call; returns the device pixels that
     // changed, to within tiles.
-    QRegion addNew();
-    // The picture as last rendered and updated.
-    const QImage& image() const { return raster_.image(); }
+    std::vector<Rect> addNew();
     const Raster& raster() const { return raster_; }
 
-    // A copy of the record, for rasterising elsewhere (another thread), and
-    // what it holds. A raster made from it can be taken back with adopt().
+    // Where the last stroke ends: the stroke's serial and its number of
+    // points. A raster that holds up to there holds everything.
+    struct StrokeEnd {
+        std::uint64_t serial = 0;
+        std::size_t points = 0;
+    };
+    // A copy of the record, for rasterising elsewhere (on another thread),
+    // and what it holds. A raster made from it can be taken back with adopt().
     struct Snapshot {
         std::shared_ptr<const PictureRecord> record;
-        std::uint64_t serial = 0;  // the last stroke it holds
-        std::size_t points = 0;    // how many points that stroke had then
+        StrokeEnd end;             // the last stroke it holds, as it was then
         std::uint64_t clears = 0;  // how many times the picture had been cleared
     };
     Snapshot snapshot() const;
-    static Raster rasterise(const Snapshot& snapshot, QSize logical, qreal ratio, QColor ink, QColor paper);
+    // The whole snapshot rasterised, on the caller's thread. A caller with
+    // cores to spare can instead add parts of its strokes to rasters of its
+    // own and unite them.
+    static Raster rasterise(const Snapshot& snapshot, Size logical, double ratio, Rgb ink, Rgb paper);
     // Takes a raster made from a snapshot, then adds what was drawn since.
     // Refuses it (false) when the picture was cleared after the snapshot.
     bool adopt(Raster raster, const Snapshot& from);
 
     // Points recorded, a measure of the cost of rasterising everything.
-    std::size_t points() const;
+    std::size_t pointCount() const;
     // Memory held by the record and the raster.
     std::size_t bytes() const { return record_->bytes() + raster_.bytes(); }
 
 private:
-    // The last stroke as it is now, where a raster made now would end.
-    std::pair<std::uint64_t, std::size_t> end() const;
+    StrokeEnd lastStrokeEnd() const;
     // Whether the pen has drawn on from the last stroke raster_ holds.
     bool penDrewOn() const;
-    void rasteriseAll(QSize logical, qreal ratio, QColor ink, QColor paper);
+    void rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper);
 
     PictureRecord& writableRecord()
     {
@@ -69,8 +72,7 @@ private:
 
     std::shared_ptr<PictureRecord> record_ = std::make_shared<PictureRecord>();
     Raster raster_;
-    QColor ink_, paper_;
-    std::uint64_t rasterised_ = 0;      // serial of the last stroke in raster_
-    std::size_t rasterisedPoints_ = 0;  // how many of its points
+    Rgb ink_ = 0, paper_ = 0;
+    StrokeEnd rasterised_;  // the last stroke in raster_, and how many of its points
     std::uint64_t clears_ = 0;
 };

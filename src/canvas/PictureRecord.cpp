@@ -44,7 +44,7 @@ std::span<const PictureRecord::Stroke> PictureRecord::strokesAfter(std::uint64_t
 {
     const auto first = std::partition_point(strokes_.begin(), strokes_.end(),
                                             [serial](const Stroke& s) { return s.serial <= serial; });
-    return {first, strokes_.end()};
+    return std::span(strokes_).subspan(std::size_t(first - strokes_.begin()));
 }
 
 std::size_t PictureRecord::bytes() const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "BitCast.h"
+
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,8 @@ struct WorldWindow {
     bool operator==(const WorldWindow& other) const
     {
         const auto bits = [](const WorldWindow& w) {
-            return std::array{std::bit_cast<std::uint64_t>(w.x1), std::bit_cast<std::uint64_t>(w.y1),
-                              std::bit_cast<std::uint64_t>(w.x2), std::bit_cast<std::uint64_t>(w.y2)};
+            return std::array{bitCast<std::uint64_t>(w.x1), bitCast<std::uint64_t>(w.y1),
+                              bitCast<std::uint64_t>(w.x2), bitCast<std::uint64_t>(w.y2)};
         };
         return bits(*this) == bits(other);
     }

@@ -12,13 +12,13 @@ namespace {
 // stays finite and keeps the direction towards the far point.
 constexpr double kFar = std::numeric_limits<double>::max() / 4;
 
-std::optional<QPointF> pointAt(std::span<const float> xy, std::size_t i)
+std::optional<Point> pointAt(std::span<const float> xy, std::size_t i)
 {
     const double x = xy[2 * i];
     const double y = xy[2 * i + 1];
     if (std::isnan(x) || std::isnan(y))
         return std::nullopt;
-    return QPointF(std::isinf(x) ? std::copysign(kFar, x) : x, std::isinf(y) ? std::copysign(kFar, y) : y);
+    return Point{std::isinf(x) ? std::copysign(kFar, x) : x, std::isinf(y) ? std::copysign(kFar, y) : y};
 }
 
 }  // namespace
@@ -39,23 +39,23 @@ void PolylineClipper::clip(std::span<const float> xy, const Sink& sink)
     run_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const double x = xy[2 * i], y = xy[2 * i + 1];
-        if (!(x >= box_.left() && x <= box_.right() && y >= box_.top() && y <= box_.bottom())) {
+        if (!(x >= box_.left && x <= box_.right && y >= box_.top && y <= box_.bottom)) {
             run_.clear();
             break;
         }
-        run_.emplace_back(x, y);
+        run_.push_back({x, y});
     }
     if (!run_.empty()) {
         flush(sink);
         return;
     }
 
-    std::optional<QPointF> previous = count > 0 ? pointAt(xy, 0) : std::nullopt;
+    std::optional<Point> previous = count > 0 ? pointAt(xy, 0) : std::nullopt;
     for (std::size_t i = 1; i < count; ++i) {
-        const std::optional<QPointF> current = pointAt(xy, i);
+        const std::optional<Point> current = pointAt(xy, i);
         if (previous && current) {
-            QPointF a = *previous;
-            QPointF b = *current;
+            Point a = *previous;
+            Point b = *current;
             const Cut cut = clipSegment(a, b);
             if (cut.visible) {
                 // A run goes on only through points that were not cut.
@@ -80,31 +80,31 @@ void PolylineClipper::clip(std::span<const float> xy, const Sink& sink)
 // Cohen-Sutherland: keeps the part of a-b inside the box. Each cut point is
 // worked out from the end inside that edge, so that a far end (up to
 // infinity's stand-in) costs no precision near the box.
-PolylineClipper::Cut PolylineClipper::clipSegment(QPointF& a, QPointF& b) const
+PolylineClipper::Cut PolylineClipper::clipSegment(Point& a, Point& b) const
 {
     enum : unsigned { Left = 1, Right = 2, Top = 4, Bottom = 8 };
-    const auto outcode = [this](const QPointF& p) {
+    const auto outcode = [this](const Point& p) {
         unsigned code = 0;
-        if (p.x() < box_.left())
+        if (p.x < box_.left)
             code |= Left;
-        else if (p.x() > box_.right())
+        else if (p.x > box_.right)
             code |= Right;
-        if (p.y() < box_.top())
+        if (p.y < box_.top)
             code |= Top;
-        else if (p.y() > box_.bottom())
+        else if (p.y > box_.bottom)
             code |= Bottom;
         return code;
     };
     // Moves `out` along the segment onto the edge, measured from `in`.
-    const auto cut = [this](QPointF& out, const QPointF& in, unsigned edge) {
+    const auto cut = [this](Point& out, const Point& in, unsigned edge) {
         if (edge & (Left | Right)) {
-            const double x = edge & Left ? box_.left() : box_.right();
-            const double t = (x - in.x()) / (out.x() - in.x());
-            out = QPointF(x, in.y() + t * (out.y() - in.y()));
+            const double x = edge & Left ? box_.left : box_.right;
+            const double t = (x - in.x) / (out.x - in.x);
+            out = {x, in.y + t * (out.y - in.y)};
         } else {
-            const double y = edge & Top ? box_.top() : box_.bottom();
-            const double t = (y - in.y()) / (out.y() - in.y());
-            out = QPointF(in.x() + t * (out.x() - in.x()), y);
+            const double y = edge & Top ? box_.top : box_.bottom;
+            const double t = (y - in.y) / (out.y - in.y);
+            out = {in.x + t * (out.x - in.x), y};
         }
     };
 
@@ -130,9 +130,8 @@ PolylineClipper::Cut PolylineClipper::clipSegment(QPointF& a, QPointF& b) const
         }
     }
     // Rounding can leave a cut point a hair outside a corner; pull it in.
-    const auto clamp = [this](const QPointF& p) {
-        return QPointF(std::clamp(p.x(), box_.left(), box_.right()),
-                       std::clamp(p.y(), box_.top(), box_.bottom()));
+    const auto clamp = [this](const Point& p) {
+        return Point{std::clamp(p.x, box_.left, box_.right), std::clamp(p.y, box_.top, box_.bottom)};
     };
     a = clamp(a);
     b = clamp(b);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPointF>
-#include <QRectF>
+#include "Geometry.h"
 
 #include <functional>
 #include <span>
@@ -14,9 +13,9 @@
 // point with a NaN coordinate breaks the line there.
 class PolylineClipper {
 public:
-    using Sink = std::function<void(std::span<const QPointF>)>;
+    using Sink = std::function<void(std::span<const Point>)>;
 
-    explicit PolylineClipper(const QRectF& box) : box_(box.normalized()) {}
+    explicit PolylineClipper(const Box& box) : box_(box) {}
 
     // Calls sink once for every visible run of connected points. A lone
     // point (a polyline of one) is emitted alone when it lies inside.
@@ -28,9 +27,9 @@ private:
         bool start = false;  // the start point was moved onto the box
         bool end = false;    // the end point was moved onto the box
     };
-    Cut clipSegment(QPointF& a, QPointF& b) const;
+    Cut clipSegment(Point& a, Point& b) const;
     void flush(const Sink& sink);
 
-    QRectF box_;
-    std::vector<QPointF> run_;
+    Box box_;
+    std::vector<Point> run_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointF>
+#include "Geometry.h"
 
 #include <span>
 #include <vector>
@@ -21,10 +21,10 @@ public:
     }
 
     // The kept points of `points`, valid until the next call.
-    std::span<const QPointF> simplify(std::span<const QPointF> points);
+    std::span<const Point> simplify(std::span<const Point> points);
 
 private:
     double sx_, sy_, tolerance_;
-    std::vector<QPointF> shifts_;  // each kept point's move, in device pixels
-    std::vector<QPointF> kept_;
+    std::vector<Point> shifts_;  // each kept point's move, in device pixels
+    std::vector<Point> kept_;
 };

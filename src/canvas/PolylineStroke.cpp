@@ -68,13 +68,13 @@ class Polygon {
 public:
     static constexpr std::size_t kMost = 48;
 
-    template <std::size_t N> explicit Polygon(const std::array<QPointF, N>& points) : size_(N)
+    template <std::size_t N> explicit Polygon(const std::array<Point, N>& points) : size_(N)
     {
         static_assert(N <= kMost);
         std::copy(points.begin(), points.end(), points_.begin());
     }
 
-    std::span<const QPointF> points() const { return std::span(points_).first(size_); }
+    std::span<const Point> points() const { return std::span(points_).first(size_); }
 
     // Twice the signed area, by the shoelace formula: positive when the
     // polygon runs counter-clockwise.
@@ -82,9 +82,9 @@ public:
     {
         double twice = 0;
         for (std::size_t i = 0; i < size_; ++i) {
-            const QPointF& a = points_[i];
-            const QPointF& b = points_[(i + 1) % size_];
-            twice += a.x() * b.y() - a.y() * b.x();
+            const Point& a = points_[i];
+            const Point& b = points_[(i + 1) % size_];
+            twice += a.x * b.y - a.y * b.x;
         }
         return twice;
     }
@@ -96,17 +96,17 @@ public:
     {
         const double turn = convex.twiceSignedArea() >= 0 ? 1 : -1;
         for (std::size_t k = 0; k < convex.size_ && size_ > 0; ++k) {
-            const QPointF& c0 = convex.points_[k];
-            const QPointF side = convex.points_[(k + 1) % convex.size_] - c0;
-            const auto outside = [&](const QPointF& p) {
-                const QPointF v = p - c0;
-                return -turn * (side.x() * v.y() - side.y() * v.x());
+            const Point& c0 = convex.points_[k];
+            const Point side = convex.points_[(k + 1) % convex.size_] - c0;
+            const auto outside = [&](const Point& p) {
+                const Point v = p - c0;
+                return -turn * (side.x * v.y - side.y * v.x);
             };
-            std::array<QPointF, kMost> kept;
+            std::array<Point, kMost> kept;
             std::size_t count = 0;
             for (std::size_t i = 0; i < size_ && count + 2 <= kMost; ++i) {
-                const QPointF& a = points_[i];
-                const QPointF& b = points_[(i + 1) % size_];
+                const Point& a = points_[i];
+                const Point& b = points_[(i + 1) % size_];
                 const double da = outside(a), db = outside(b);
                 if (da <= 0)
                     kept[count++] = a;
@@ -119,13 +119,12 @@ public:
     }
 
 private:
-    std::array<QPointF, kMost> points_;
+    std::array<Point, kMost> points_;
     std::size_t size_;
 };
 
 // A pixel, around its centre.
-const Polygon kPixel(std::array{QPointF(-0.5, -0.5), QPointF(0.5, -0.5), QPointF(0.5, 0.5),
-                                QPointF(-0.5, 0.5)});
+const Polygon kPixel(std::array{Point{-0.5, -0.5}, Point{0.5, -0.5}, Point{0.5, 0.5}, Point{-0.5, 0.5}});
 
 // The share of the pixel inside a convex polygon, and inside either of two.
 double convexInPixel(Polygon polygon)
@@ -161,13 +160,13 @@ const std::array<std::pair<double, double>, kEndArcSides + 1> kEndArc = [] {
 // polyline's ends the round end.
 class Piece {
 public:
-    Piece(QPointF a, QPointF b, double pen) : a_(a), pen_(pen), r_(pen / 2)
+    Piece(Point a, Point b, double pen) : a_(a), pen_(pen), r_(pen / 2)
     {
-        const QPointF d = b - a;
-        length_ = std::sqrt(QPointF::dotProduct(d, d));
+        const Point d = b - a;
+        length_ = std::sqrt(dot(d, d));
         const double inverse = 1 / length_;  // pieces have a length
-        ux_ = d.x() * inverse;
-        uy_ = d.y() * inverse;
+        ux_ = d.x * inverse;
+        uy_ = d.y * inverse;
         cut_ = SquareCut(-uy_, ux_);
     }
 
@@ -191,7 +190,7 @@ public:
 private:
     double along(double px, double py) const { return px * ux_ + py * uy_; }
     double across(double px, double py) const { return -px * uy_ + py * ux_; }
-    using EndPolygon = std::array<QPointF, kEndArcSides + 3>;
+    using EndPolygon = std::array<Point, kEndArcSides + 3>;
     // The pen's round end at distance `at` along the piece (0 or its
     // length), facing `outward`, with the band leading to it, as a convex
     // polygon around the pixel whose centre is (px, py): exact up to the
@@ -199,7 +198,7 @@ private:
     EndPolygon end(double px, double py, double at, double outward) const;
     double startShare(double px, double py, const Piece* sharpBefore) const;
 
-    QPointF a_;
+    Point a_;
     double pen_, r_;
     double length_ = 0, ux_ = 1, uy_ = 0;
     SquareCut cut_{0, 1};
@@ -217,13 +216,13 @@ Piece::EndPolygon Piece::end(double px, double py, double at, double outward) co
     const bool carriesOn = outward > 0 ? !roundStart_ : !roundEnd_;
     const double back = std::min(length_ + (carriesOn ? kHalfDiagonal : 0), r_ + 2 * kHalfDiagonal);
     EndPolygon polygon;
-    polygon[0] = QPointF(ex - dx * back - dy * r_, ey - dy * back + dx * r_);
+    polygon[0] = Point{ex - dx * back - dy * r_, ey - dy * back + dx * r_};
     for (std::size_t k = 0; k < kEndArc.size(); ++k) {
         // From (-dy, dx) r through (dx, dy) r to (dy, -dx) r.
         const auto [c, s] = kEndArc[k];
-        polygon[k + 1] = QPointF(ex + r_ * (-dy * c + dx * s), ey + r_ * (dx * c + dy * s));
+        polygon[k + 1] = Point{ex + r_ * (-dy * c + dx * s), ey + r_ * (dx * c + dy * s)};
     }
-    polygon[kEndArcSides + 2] = QPointF(ex - dx * back + dy * r_, ey - dy * back - dx * r_);
+    polygon[kEndArcSides + 2] = Point{ex - dx * back + dy * r_, ey - dy * back - dx * r_};
     return polygon;
 }
 
@@ -233,14 +232,14 @@ double Piece::startShare(double px, double py, const Piece* sharpBefore) const
 {
     if (!sharpBefore)
         return convexInPixel(Polygon(end(px, py, 0, -1)));
-    const double bx = px + a_.x() - sharpBefore->a_.x(), by = py + a_.y() - sharpBefore->a_.y();
+    const double bx = px + a_.x - sharpBefore->a_.x, by = py + a_.y - sharpBefore->a_.y;
     return eitherInPixel(Polygon(end(px, py, 0, -1)),
                          Polygon(sharpBefore->end(bx, by, sharpBefore->length_, 1)));
 }
 
 void Piece::stroke(InkWriter& ink, const Piece* before, const Piece* next) const
 {
-    const QSize size = ink.size();
+    const Size size = ink.size();
     const double reach = r_ + cut_.extent();  // across: beyond it, no ink
     const double endReach = r_ + kHalfDiagonal;
     const bool roundStart = roundStart_, roundEnd = roundEnd_;
@@ -256,19 +255,19 @@ void Piece::stroke(InkWriter& ink, const Piece* before, const Piece* next) const
     double top = kInfinity, bottom = -kInfinity;
     for (const double t : {from, to})
         for (const double s : {-reach, reach}) {
-            const double y = a_.y() + t * uy_ + s * ux_;
+            const double y = a_.y + t * uy_ + s * ux_;
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
-    const int lastRow = lastCentre(bottom, size.height());
-    for (int y = firstCentre(top, size.height()); y <= lastRow; ++y) {
-        const double py = y + 0.5 - a_.y();
+    const int lastRow = lastCentre(bottom, size.height);
+    for (int y = firstCentre(top, size.height); y <= lastRow; ++y) {
+        const double py = y + 0.5 - a_.y;
         const auto [t0, t1] = solve(py * uy_, ux_, inverseUx, from, to);
         const auto [s0, s1] = solve(py * ux_, -uy_, -inverseUy, -reach, reach);
-        const int right = lastCentre(std::min(t1, s1) + a_.x(), size.width());
+        const int right = lastCentre(std::min(t1, s1) + a_.x, size.width);
         InkWriter::Row row = ink.row(y);
-        for (int x = firstCentre(std::max(t0, s0) + a_.x(), size.width()); x <= right; ++x) {
-            const double px = x + 0.5 - a_.x();
+        for (int x = firstCentre(std::max(t0, s0) + a_.x, size.width); x <= right; ++x) {
+            const double px = x + 0.5 - a_.x;
             const double t = along(px, py);
             double share;
             if (roundStart && t < std::min(kHalfDiagonal, length_)) {
@@ -300,7 +299,7 @@ void Piece::stroke(InkWriter& ink, const Piece* before, const Piece* next) const
 
 }  // namespace
 
-void strokePolyline(InkWriter& ink, std::span<const QPointF> points, double pen)
+void strokePolyline(InkWriter& ink, std::span<const Point> points, double pen)
 {
     std::vector<Piece> pieces;
     pieces.reserve(points.size());
@@ -309,14 +308,14 @@ void strokePolyline(InkWriter& ink, std::span<const QPointF> points, double pen)
             pieces.emplace_back(points[i - 1], points[i], pen);
     if (pieces.empty() && !points.empty()) {
         // A dot: the disc of the pen.
-        const QPointF c = points.front();
+        const Point c = points.front();
         const double r = pen / 2, reach = r + kHalfDiagonal;
-        const int lastRow = lastCentre(c.y() + reach, ink.size().height());
-        for (int y = firstCentre(c.y() - reach, ink.size().height()); y <= lastRow; ++y) {
+        const int lastRow = lastCentre(c.y + reach, ink.size().height);
+        for (int y = firstCentre(c.y - reach, ink.size().height); y <= lastRow; ++y) {
             InkWriter::Row row = ink.row(y);
-            const int right = lastCentre(c.x() + reach, ink.size().width());
-            for (int x = firstCentre(c.x() - reach, ink.size().width()); x <= right; ++x)
-                row.raise(x, int(255 * discInSquare(c.x() - (x + 0.5), c.y() - (y + 0.5), r) + 0.5));
+            const int right = lastCentre(c.x + reach, ink.size().width);
+            for (int x = firstCentre(c.x - reach, ink.size().width); x <= right; ++x)
+                row.raise(x, int(255 * discInSquare(c.x - (x + 0.5), c.y - (y + 0.5), r) + 0.5));
         }
         return;
     }

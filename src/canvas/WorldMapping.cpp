@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<WorldMapping> WorldMapping::make(const WorldWindow& world, QSize area, double ratio)
+std::optional<WorldMapping> WorldMapping::make(const WorldWindow& world, Size area, double ratio)
 {
     if (!world.drawable())
         return std::nullopt;
-    const double sx = area.width() / (world.x2 - world.x1);
-    const double sy = area.height() / (world.y2 - world.y1);
+    const double sx = area.width / (world.x2 - world.x1);
+    const double sy = area.height / (world.y2 - world.y1);
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         return std::nullopt;
     WorldMapping m(world, ratio);
-    const double tx = m.snap(-world.x1 * sx * ratio) / ratio;
-    const double ty = m.snap(-world.y1 * sy * ratio) / ratio;
-    m.transform_ = QTransform(sx, 0, 0, sy, tx, ty);
+    m.sx_ = sx;
+    m.sy_ = sy;
+    m.dx_ = m.snap(-world.x1 * sx * ratio) / ratio;
+    m.dy_ = m.snap(-world.y1 * sy * ratio) / ratio;
     return m;
 }
 
@@ -23,29 +24,27 @@ double WorldMapping::penWidth(double ratio)
     return std::max(1.0, std::round(ratio));
 }
 
-QRectF WorldMapping::clipBox(double margin) const
+Box WorldMapping::clipBox(double margin) const
 {
-    const double mx = margin / std::abs(transform_.m11());
-    const double my = margin / std::abs(transform_.m22());
-    return QRectF(QPointF(world_.x1, world_.y1), QPointF(world_.x2, world_.y2))
-        .normalized()
-        .adjusted(-mx, -my, mx, my);
+    const double mx = margin / std::abs(sx_);
+    const double my = margin / std::abs(sy_);
+    const Box world = Box::spanning({world_.x1, world_.y1}, {world_.x2, world_.y2});
+    return {world.left - mx, world.top - my, world.right + mx, world.bottom + my};
 }
 
-std::optional<QRectF> WorldMapping::band(const QPointF& a, const QPointF& b) const
+std::optional<Box> WorldMapping::band(Point a, Point b) const
 {
-    const double half = pen_ / 2 / ratio_;  // logical pixels
-    if (a.x() == b.x() && a.y() == b.y())
+    const double half = pen_ / 2;  // device pixels
+    if (a == b)
         return std::nullopt;  // a line of no length is a dot, as a lone point is
-    if (a.x() == b.x()) {
-        const double x = snapped(a.x(), transform_.m11(), transform_.dx());
-        const double w = half / std::abs(transform_.m11());
-        return QRectF(QPointF(x - w, a.y()), QPointF(x + w, b.y())).normalized();
+    const Point from = toDevice(a), to = toDevice(b);
+    if (a.x == b.x) {
+        const double x = snap(from.x);
+        return Box::spanning({x - half, from.y}, {x + half, to.y});
     }
-    if (a.y() == b.y()) {
-        const double y = snapped(a.y(), transform_.m22(), transform_.dy());
-        const double h = half / std::abs(transform_.m22());
-        return QRectF(QPointF(a.x(), y - h), QPointF(b.x(), y + h)).normalized();
+    if (a.y == b.y) {
+        const double y = snap(from.y);
+        return Box::spanning({from.x, y - half}, {to.x, y + half});
     }
     return std::nullopt;
 }
@@ -53,9 +52,4 @@ std::optional<QRectF> WorldMapping::band(const QPointF& a, const QPointF& b) con
 double WorldMapping::snap(double device) const
 {
     return std::round(device - pen_ / 2) + pen_ / 2;
-}
-
-double WorldMapping::snapped(double w, double scale, double offset) const
-{
-    return (snap((w * scale + offset) * ratio_) / ratio_ - offset) / scale;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "Geometry.h"
 #include "PictureRecord.h"
-
-#include <QRectF>
-#include <QSize>
-#include <QTransform>
 
 #include <optional>
 
@@ -16,23 +13,30 @@
 class WorldMapping {
 public:
     // Nothing for a degenerate world window, which shows nothing.
-    static std::optional<WorldMapping> make(const WorldWindow& world, QSize area, double ratio);
+    static std::optional<WorldMapping> make(const WorldWindow& world, Size area, double ratio);
 
     // The pen's width in device pixels: one logical pixel, rounded to whole
     // device pixels and never less than one.
     static double penWidth(double ratio);
 
-    const QTransform& transform() const { return transform_; }  // world to logical pixels
-    double ratio() const { return ratio_; }                     // device pixels per logical one
-    double pen() const { return pen_; }                         // device pixels
+    double ratio() const { return ratio_; }  // device pixels per logical one
+    double pen() const { return pen_; }      // device pixels
+
+    // World to logical pixels: x sx + dx, y sy + dy.
+    double scaleX() const { return sx_; }
+    double scaleY() const { return sy_; }
+    double offsetX() const { return dx_; }
+    double offsetY() const { return dy_; }
+    Point toLogical(Point world) const { return {sx_ * world.x + dx_, sy_ * world.y + dy_}; }
+    Point toDevice(Point world) const { return toLogical(world) * ratio_; }
 
     // The world window grown by a margin in logical pixels.
-    QRectF clipBox(double margin) const;
+    Box clipBox(double margin) const;
 
     // A vertical or horizontal line as the band of whole device pixels its
-    // pen covers, in world coordinates, with flat ends; nothing for any other
+    // pen covers, in device pixels, with flat ends; nothing for any other
     // line. Filling the band is much cheaper than stroking the line.
-    std::optional<QRectF> band(const QPointF& a, const QPointF& b) const;
+    std::optional<Box> band(Point a, Point b) const;
 
 private:
     WorldMapping(const WorldWindow& world, double ratio) : world_(world), ratio_(ratio), pen_(penWidth(ratio))
@@ -41,10 +45,9 @@ private:
 
     // A device coordinate moved so that the pen's edges fall on pixel edges.
     double snap(double device) const;
-    double snapped(double w, double scale, double offset) const;
 
-    QTransform transform_;
     WorldWindow world_;
     double ratio_;
     double pen_;
+    double sx_ = 1, sy_ = 1, dx_ = 0, dy_ = 0;
 };

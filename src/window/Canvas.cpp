@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "QtBridge.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -76,7 +78,7 @@ void Canvas::flush()
         update();  // the paint event rasterises everything
         return;
     }
-    dirty_ |= picture_.addNew();
+    dirty_ |= toQRegion(picture_.addNew());
     if (dirty_.isEmpty())
         return;
     const qreal ratio = picture_.raster().ratio();
@@ -90,19 +92,19 @@ void Canvas::flush()
 bool Canvas::crispAtThisSize() const
 {
     const Raster& raster = picture_.raster();
-    return !raster.isNull() && raster.logicalSize() == size() && raster.ratio() == devicePixelRatioF();
+    return !raster.isNull() && raster.logicalSize() == logicalSize() && raster.ratio() == devicePixelRatioF();
 }
 
 // The whole picture at the current size, ratio and palette, on this thread.
 void Canvas::renderNow()
 {
-    picture_.render(size(), devicePixelRatioF(), ink(), paper());
+    picture_.fitRaster(logicalSize(), devicePixelRatioF(), toRgb(ink()), toRgb(paper()));
 }
 
 // At the new size or ratio: at once when that is cheap, else in the background.
 void Canvas::renderForSize()
 {
-    if (picture_.points() <= kPointsRasterisedAtOnce || picture_.raster().isNull()) {
+    if (picture_.pointCount() <= kPointsRasterisedAtOnce || picture_.raster().isNull()) {
         // A background job still running needs no wait: it is for a picture
         // since cleared, which takeJob refuses, or it gives the same pixels.
         renderNow();
@@ -110,7 +112,7 @@ void Canvas::renderForSize()
     }
     if (background_.busy())
         return;  // jobDone starts the next one if the size moved on meanwhile
-    background_.start(picture_.snapshot(), size(), devicePixelRatioF(), ink(), paper());
+    background_.start(picture_.snapshot(), logicalSize(), devicePixelRatioF(), toRgb(ink()), toRgb(paper()));
 }
 
 // Takes the background rasterising's picture once it is done, if it still
@@ -118,15 +120,19 @@ void Canvas::renderForSize()
 void Canvas::takeJob()
 {
     auto done = background_.take();
-    if (done && done->raster.logicalSize() == size() && done->raster.ratio() == devicePixelRatioF() &&
+    if (done && done->raster.logicalSize() == logicalSize() && done->raster.ratio() == devicePixelRatioF() &&
         picture_.adopt(std::move(done->raster), done->from)) {
         // The palette may have changed meanwhile.
         renderNow();
     }
 }
 
-void Canvas::jobDone()
+void Canvas::jobDone(quint64 job)
 {
+    // A job taken early, by bringUpToDate, may have a new one after it,
+    // which this must not wait for.
+    if (!background_.holds(job))
+        return;
     takeJob();
     update();  // if still not current, the paint event starts again
 }
@@ -139,13 +145,13 @@ void Canvas::bringUpToDate()
         if (!crispAtThisSize())
             renderNow();
     }
-    dirty_ |= picture_.addNew();
+    dirty_ |= toQRegion(picture_.addNew());
 }
 
-const QImage& Canvas::upToDateImage()
+QImage Canvas::upToDateImage()
 {
     bringUpToDate();
-    return picture_.image();
+    return imageOver(picture_.raster().image(), picture_.raster().ratio());
 }
 
 void Canvas::paintEvent(QPaintEvent* event)
@@ -155,7 +161,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const bool crisp = crispAtThisSize();
     if (crisp)
-        dirty_ |= picture_.addNew();
+        dirty_ |= toQRegion(picture_.addNew());
     // The system clip limits each to what was exposed.
     if (picture_.raster().blank())
         painter.fillRect(rect(), paper());  // nothing drawn yet: no image needed
@@ -177,18 +183,18 @@ void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
     const qreal ratio = raster.ratio();
     const auto drawImage = [&](const QRect& r, const QRect& device) {
         painter.setClipRect(r);
-        painter.drawImage(0, 0, raster.imageCovering(device));
+        painter.drawImage(0, 0, imageOver(raster.imageCovering(toRect(device)), ratio));
     };
     std::optional<QRegion> inked;  // made only if some part is paper
     for (const QRect& r : region) {
-        if (const QRect device = logicalToDevice(r, ratio); raster.colouredWithin(device)) {
+        if (const QRect device = logicalToDevice(r, ratio); raster.colouredWithin(toRect(device))) {
             drawImage(r, device);  // what a command drew: all coloured
             continue;
         }
         if (!inked) {
             inked.emplace();
-            for (const QRect& tiles : raster.colouredTiles())
-                *inked += deviceToLogical(tiles, ratio);
+            for (const Rect& tiles : raster.colouredTiles())
+                *inked += deviceToLogical(toQRect(tiles), ratio);
         }
         for (const QRect& paper : QRegion(r) - *inked)
             painter.fillRect(paper, this->paper());
@@ -203,12 +209,13 @@ void Canvas::drawStretched(QPainter& painter)
 {
     painter.fillRect(rect(), paper());
     const Raster& raster = picture_.raster();
-    const QImage& image = raster.imageCovering({});
+    const QImage image = imageOver(raster.imageCovering({}), raster.ratio());
     if (image.isNull())
         return;
     const double sx = double(width()) / image.width(), sy = double(height()) / image.height();
-    for (const QRect& r : raster.colouredTiles())
-        painter.drawImage(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), image, QRectF(r));
+    for (const Rect& r : raster.colouredTiles())
+        painter.drawImage(QRectF(r.left * sx, r.top * sy, r.width() * sx, r.height() * sy), image,
+                          QRectF(toQRect(r)));
 }
 
 void Canvas::changeEvent(QEvent* event)
@@ -216,7 +223,7 @@ void Canvas::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange && !picture_.raster().isNull()) {
         // Ink is kept apart from colour: a new palette only colours it afresh.
         const Raster& raster = picture_.raster();
-        picture_.render(raster.logicalSize(), raster.ratio(), ink(), paper());
+        picture_.fitRaster(raster.logicalSize(), raster.ratio(), toRgb(ink()), toRgb(paper()));
         update();
     }
     QWidget::changeEvent(event);

@@ -30,8 +30,9 @@ public:
     // The picture brought up to date with everything drawn, at the current
     // size: waits for a background rasterising if one is running.
     void bringUpToDate();
-    // The same, and its whole image, paper included.
-    const QImage& upToDateImage();
+    // The same, and its whole image, paper included, over the picture's own
+    // pixels: valid until the canvas next draws.
+    QImage upToDateImage();
     // Memory held by the retained picture and its images.
     std::size_t bytesHeld() const { return picture_.bytes(); }
     // Whether the picture on show is not yet the crisp one for this size.
@@ -54,12 +55,13 @@ private:
     void renderNow();
     void renderForSize();
     void takeJob();
-    void jobDone();
+    void jobDone(quint64 job);
     QColor ink() const { return palette().color(foregroundRole()); }
     QColor paper() const { return palette().color(backgroundRole()); }
+    Size logicalSize() const { return {width(), height()}; }
 
     Picture picture_;
     QRegion dirty_;  // device pixels changed and not yet repainted
     bool flushPending_ = false;
-    BackgroundRaster background_;
+    BackgroundRaster background_{this};  // a child, for tests to find
 };

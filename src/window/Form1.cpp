@@ -3,7 +3,8 @@
 #include "Canvas.h"
 #include "CommandButton.h"
 #include "Commands.h"
-#include "PlainNumberInput.h"
+#include "PlainNumberValidator.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +55,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     placeControls();
     resize(design_.scaled({7605, 4935}));
 
-    auto* plain = new PlainNumberInput(this);
+    auto* plain = new PlainNumberValidator(this);
     Text1->setValidator(plain);
     Text2->setValidator(plain);
     Label1->setBuddy(Text1);
@@ -112,21 +113,21 @@ void Form1::Text2_Change()
 
 void Form1::Command1_Click()
 {
-    const auto drawn = Graf(Text1->text(), Text2->text(), state_, *canvas_);
-    if (const auto* refusal = std::get_if<Refusal>(&drawn)) {
-        showMessage(refusal->message);
+    const auto drawn = commands::Graf(toUtf16(Text1->text()), toUtf16(Text2->text()), state_, *canvas_);
+    if (const auto* refusal = std::get_if<commands::Refusal>(&drawn)) {
+        showMessage(toQString(refusal->message));
         // Straight back to the text to put right, ready to be typed over.
-        QLineEdit* text = refusal->text == Refusal::Text::Deviation ? Text1 : Text2;
+        QLineEdit* text = refusal->text == commands::Refusal::Text::Deviation ? Text1 : Text2;
         text->setFocus(Qt::OtherFocusReason);
         text->selectAll();
-    } else if (description_.add(std::get<Curve>(drawn))) {
+    } else if (description_.add(std::get<commands::Curve>(drawn))) {
         describePicture();
     }
 }
 
 void Form1::Command2_Click()
 {
-    Clear(state_, *canvas_);
+    commands::Clear(state_, *canvas_);
     description_.clear();
     describePicture();
 }
@@ -144,12 +145,12 @@ void Form1::InitScale()
 // A new description is announced to a running screen reader.
 void Form1::describePicture()
 {
-    if (const QString text = description_.text(); text != canvas_->accessibleDescription())
+    if (const QString text = toQString(description_.text()); text != canvas_->accessibleDescription())
         canvas_->setAccessibleDescription(text);
 }
 
 void Form1::showMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, toQString(commands::kProgramTitle), text, QMessageBox::Ok, this);
     box.exec();
 }

@@ -3,6 +3,7 @@
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "RasterInk.h"
 #include "SupersampledStroke.h"
 #include "WorldMapping.h"
 
@@ -91,19 +92,20 @@ void TestAccuracy::curveMatchesSupersampledReference()
     for (const PictureRecord::Stroke& s : record.strokes())
         (s.count > 2 ? curve : straight).push_back(s);
     QCOMPARE(curve.size(), std::size_t(1));
-    Raster ours(area, ratio, Qt::black, Qt::white), axisAndMarker(area, ratio, Qt::black, Qt::white);
+    Raster ours(toSize(area), ratio, kBlack, kWhite), axisAndMarker(toSize(area), ratio, kBlack, kWhite);
     ours.add(record, curve);
     axisAndMarker.add(record, straight);
 
-    const auto mapping = WorldMapping::make(record.world(curve.front()), area, ratio);
+    const auto mapping = WorldMapping::make(record.world(curve.front()), toSize(area), ratio);
     QVERIFY(mapping);
-    std::vector<QPointF> device;
+    std::vector<Point> device;
     const auto xy = record.points(curve.front());
     for (std::size_t i = 0; i < xy.size(); i += 2)
-        device.push_back(mapping->transform().map(QPointF(xy[i], xy[i + 1])) * ratio);
-    const QImage reference = supersampledStroke(device, mapping->pen(), ours.coverage().size());
+        device.push_back(mapping->toDevice({xy[i], xy[i + 1]}));
+    const QImage reference =
+        supersampledStroke(device, mapping->pen(), QSize(ours.pixelSize().width, ours.pixelSize().height));
 
-    const Errors e = compare(ours.coverage(), reference, axisAndMarker.coverage());
+    const Errors e = compare(inkOf(ours), reference, inkOf(axisAndMarker));
     qInfo("%d pixels inked, mean error %.3f, largest %d (of 255)", e.pixels, e.mean, e.max);
     QVERIFY(e.pixels > 0);
     QVERIFY2(e.mean <= 1.5, qPrintable(QString("mean error %1").arg(e.mean)));
@@ -115,7 +117,7 @@ void TestAccuracy::curveMatchesSupersampledReference()
 // sampling's grain.
 void TestAccuracy::referenceHasRoundEnds()
 {
-    const QPointF point(10.3, 10.6);
+    const Point point{10.3, 10.6};
     const QImage disc = supersampledStroke(std::span(&point, 1), 4, QSize(20, 20));
     double ink = 0;
     for (int y = 0; y < disc.height(); ++y)

@@ -25,7 +25,7 @@ using Script = std::function<void(Picture&)>;
 
 void show(Picture& picture, QSize area = kArea)
 {
-    picture.render(area, 1, Qt::black, Qt::white);
+    picture.fitRaster(toSize(area), 1, kBlack, kWhite);
     picture.addNew();
 }
 
@@ -74,9 +74,9 @@ void TestPicture::contract_data()
         show(p);
         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
         const auto snapshot = p.snapshot();
-        const Raster made = Picture::rasterise(snapshot, kArea, 1, Qt::black, Qt::white);
+        Raster made = Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite);
         p.Line(0.9f, 0.1f);
-        QVERIFY(p.adopt(made, snapshot));
+        QVERIFY(p.adopt(std::move(made), snapshot));
         show(p);
     }) << QList<QPoint>{{60, 50}, {140, 70}};
     QTest::newRow("a stroke drawn again under another window") << Script([&](Picture& p) {
@@ -147,7 +147,7 @@ void TestPicture::contract()
     if (QTest::currentTestFailed())
         return;
     const QImage shown = inkOf(picture.raster());
-    const QImage fresh = inkOf(Picture::rasterise(picture.snapshot(), kArea, 1, Qt::black, Qt::white));
+    const QImage fresh = inkOf(Picture::rasterise(picture.snapshot(), toSize(kArea), 1, kBlack, kWhite));
     QCOMPARE(shown.size(), kArea);
     QVERIFY2(shown == fresh, "the picture shown is not what its record rasterises to");
     if (inked.isEmpty())
@@ -196,7 +196,7 @@ void TestPicture::emptyWindowCostsNothing()
         picture.PSet(float(i % 100) / 100, 0.5f);
         picture.Line(0.5f, 0.5f);
     }
-    QCOMPARE(picture.points(), std::size_t{0});
+    QCOMPARE(picture.pointCount(), std::size_t{0});
     QCOMPARE(picture.bytes(), before);
 }
 
@@ -220,10 +220,10 @@ void TestPicture::snapshotKeepsWhatItHeld()
     picture.Scale(0, 1, 1, 0);
     picture.Line(0.1f, 0.5f, 0.5f, 0.5f);
     const auto snapshot = picture.snapshot();
-    const QImage before = inkOf(Picture::rasterise(snapshot, kArea, 1, Qt::black, Qt::white));
+    const QImage before = inkOf(Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite));
 
     after(picture);
-    QCOMPARE(inkOf(Picture::rasterise(snapshot, kArea, 1, Qt::black, Qt::white)), before);
+    QCOMPARE(inkOf(Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite)), before);
     QCOMPARE(snapshot.record->strokes().size(), std::size_t(1));
     Picture fresh;
     fresh.Scale(0, 1, 1, 0);

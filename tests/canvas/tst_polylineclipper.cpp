@@ -11,19 +11,19 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-using Runs = std::vector<std::vector<QPointF>>;
+using Runs = std::vector<std::vector<Point>>;
 
 Runs clip(std::vector<float> xy)
 {
-    PolylineClipper clipper(QRectF(0, 0, 10, 10));
+    PolylineClipper clipper(Box{0, 0, 10, 10});
     Runs runs;
-    clipper.clip(xy, [&](std::span<const QPointF> run) { runs.emplace_back(run.begin(), run.end()); });
+    clipper.clip(xy, [&](std::span<const Point> run) { runs.emplace_back(run.begin(), run.end()); });
     return runs;
 }
 
-bool near(const QPointF& a, const QPointF& b)
+bool near(const Point& a, const Point& b)
 {
-    return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+    return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9;
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ void TestPolylineClipper::runs()
             QVERIFY2(near(got[r][i], expected[r][i]), qPrintable(QString("run %1 point %2: (%3, %4)")
                                                                      .arg(r)
                                                                      .arg(i)
-                                                                     .arg(got[r][i].x(), 0, 'g', 17)
-                                                                     .arg(got[r][i].y(), 0, 'g', 17)));
+                                                                     .arg(got[r][i].x, 0, 'g', 17)
+                                                                     .arg(got[r][i].y, 0, 'g', 17)));
     }
 }
 

@@ -7,22 +7,22 @@
 
 namespace {
 
-using Points = std::vector<QPointF>;
+using Points = std::vector<Point>;
 
-double distanceToSegment(QPointF p, QPointF a, QPointF b)
+double distanceToSegment(Point p, Point a, Point b)
 {
-    const QPointF d = b - a;
-    const double length2 = QPointF::dotProduct(d, d);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-    const QPointF e = p - (a + t * d);
-    return std::hypot(e.x(), e.y());
+    const Point d = b - a;
+    const double length2 = dot(d, d);
+    const double t = length2 > 0 ? std::clamp(dot(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const Point e = p - (a + t * d);
+    return std::hypot(e.x, e.y);
 }
 
 // Brute force: how far the farthest input point lies from the result.
-double worstDistance(const Points& input, std::span<const QPointF> kept)
+double worstDistance(const Points& input, std::span<const Point> kept)
 {
     double worst = 0;
-    for (const QPointF& p : input) {
+    for (const Point& p : input) {
         double best = INFINITY;
         for (std::size_t i = 0; i + 1 < kept.size(); ++i)
             best = std::min(best, distanceToSegment(p, kept[i], kept[i + 1]));
@@ -36,7 +36,7 @@ Points sampled(double (*f)(double), double from, double to, int n)
     Points points;
     for (int i = 0; i <= n; ++i) {
         const double x = from + (to - from) * i / n;
-        points.emplace_back(x, f(x));
+        points.push_back({x, f(x)});
     }
     return points;
 }
@@ -140,12 +140,12 @@ void TestPolylineSimplifier::arcOnAverage()
     QFETCH(double, sweep);
     QFETCH(double, tolerance);
 
-    const QPointF centre(250, 160);
+    const Point centre(250, 160);
     const int n = 2000;
     Points points;
     for (int i = 0; i <= n; ++i) {
         const double a = sweep * i / n;
-        points.push_back(centre + radius * QPointF(std::cos(a), std::sin(a)));
+        points.push_back(centre + radius * Point{std::cos(a), std::sin(a)});
     }
     PolylineSimplifier simplifier(1, 1, tolerance);
     const auto kept = simplifier.simplify(points);
@@ -156,11 +156,11 @@ void TestPolylineSimplifier::arcOnAverage()
     // The radius along the segments, sampled evenly along each.
     double sum = 0, worst = 0, length = 0;
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-        const QPointF d = kept[i + 1] - kept[i];
-        const double piece = std::hypot(d.x(), d.y());
+        const Point d = kept[i + 1] - kept[i];
+        const double piece = std::hypot(d.x, d.y);
         for (int k = 0; k < 64; ++k) {
-            const QPointF q = kept[i] + d * ((k + 0.5) / 64) - centre;
-            const double off = std::hypot(q.x(), q.y()) - radius;
+            const Point q = kept[i] + d * ((k + 0.5) / 64) - centre;
+            const double off = std::hypot(q.x, q.y) - radius;
             sum += off * piece / 64;
             worst = std::max(worst, std::abs(off));
         }

@@ -1,9 +1,9 @@
-#include "ChangedTiles.h"
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
 #include "RasterInk.h"
 #include "RegionArea.h"
+#include "TileGrid.h"
 #include "WorldMapping.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ void graf(Picture& picture, float sd, float mean)
 Picture rendered(qreal ratio)
 {
     Picture picture;
-    picture.render(kArea, ratio, Qt::black, Qt::white);
+    picture.fitRaster(toSize(kArea), ratio, kBlack, kWhite);
     return picture;
 }
 
@@ -95,23 +95,23 @@ void TestRaster::drawingAgainChangesNoPixel()
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 5);
     picture.addNew();
-    const QImage once = picture.image().copy();
+    const QImage once = imageOf(picture.raster()).copy();
     QCOMPARE(once.size(), (QSizeF(kArea) * ratio).toSize());
 
     graf(picture, 0.6f, 5);
     picture.addNew();
-    QCOMPARE(picture.image(), once);
+    QCOMPARE(imageOf(picture.raster()), once);
     for (int i = 0; i < 298; ++i) {
         graf(picture, 0.6f, 5);
         picture.addNew();
     }
-    QCOMPARE(picture.image(), once);  // 300 in all
+    QCOMPARE(imageOf(picture.raster()), once);  // 300 in all
 
     // The raster itself, whatever the record keeps: every stroke added twice.
     const auto snapshot = picture.snapshot();
-    Raster twice = Picture::rasterise(snapshot, kArea, ratio, Qt::black, Qt::white);
-    QCOMPARE(twice.add(*snapshot.record, snapshot.record->strokes()), QRegion());
-    QCOMPARE(twice.image(), once);
+    Raster twice = Picture::rasterise(snapshot, toSize(kArea), ratio, kBlack, kWhite);
+    QCOMPARE(regionOf(twice.add(*snapshot.record, snapshot.record->strokes())), QRegion());
+    QCOMPARE(imageOf(twice), once);
 }
 
 void TestRaster::crossingCurvesAreTheUnionOfTheirInk()
@@ -126,9 +126,9 @@ void TestRaster::crossingCurvesAreTheUnionOfTheirInk()
     b.addNew();
     both.addNew();
 
-    const QImage& ca = a.raster().coverage();
-    const QImage& cb = b.raster().coverage();
-    const QImage& cboth = both.raster().coverage();
+    const QImage ca = inkOf(a.raster());
+    const QImage cb = inkOf(b.raster());
+    const QImage cboth = inkOf(both.raster());
     int overlap = 0;
     for (int y = 0; y < ca.height(); ++y) {
         for (int x = 0; x < ca.width(); ++x) {
@@ -148,16 +148,16 @@ void TestRaster::stepByStepEqualsAllAtOnce()
         graf(stepped, 0.6f, mean);
         stepped.addNew();
     }
-    const Raster atOnce = Picture::rasterise(stepped.snapshot(), kArea, ratio, Qt::black, Qt::white);
-    QCOMPARE(atOnce.image(), stepped.image());
+    const Raster atOnce = Picture::rasterise(stepped.snapshot(), toSize(kArea), ratio, kBlack, kWhite);
+    QCOMPARE(imageOf(atOnce), imageOf(stepped.raster()));
 
     // Rasterised at another size first, then at this one: the same.
     Picture resized = rendered(1);
     for (float mean : {3.0f, 5.0f, 7.25f})
         graf(resized, 0.6f, mean);
     resized.addNew();
-    resized.render(kArea, ratio, Qt::black, Qt::white);
-    QCOMPARE(resized.image(), stepped.image());
+    resized.fitRaster(toSize(kArea), ratio, kBlack, kWhite);
+    QCOMPARE(imageOf(resized.raster()), imageOf(stepped.raster()));
 }
 
 // The axis and the marker: a whole number of device pixels of full ink, and
@@ -168,7 +168,7 @@ void TestRaster::straightLinesAreWholePixelsWide()
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 3);  // the curve ends at x = 8: the axis runs on alone to 10
     picture.addNew();
-    const QImage& c = picture.raster().coverage();
+    const QImage c = inkOf(picture.raster());
     const int pen = int(WorldMapping::penWidth(ratio));
     const auto column = [&](double x) { return int((x + 1) / 12 * c.width()); };
     const auto row = [&](double y) { return int((1.4 - y) / 1.5 * c.height()); };
@@ -200,7 +200,7 @@ void TestRaster::curveHasThePensWidth()
     Picture picture = rendered(ratio);
     graf(picture, 2.0f, 5);  // slope under 0.15 px a px half a unit off the peak
     picture.addNew();
-    const QImage& c = picture.raster().coverage();
+    const QImage c = inkOf(picture.raster());
     const double pen = WorldMapping::penWidth(ratio);
     for (const double x : {5.5, 4.5}) {
         const int col = int((x + 1) / 12 * c.width());
@@ -234,11 +234,11 @@ void TestRaster::linesOfAnySlopeCarryThePensWidth()
     picture.Line(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
     picture.addNew();
 
-    const QImage& c = picture.raster().coverage();
-    const QTransform device =
-        WorldMapping::make(pixels, kArea, ratio)->transform() * QTransform::fromScale(ratio, ratio);
-    const QPointF da = device.map(QPointF(float(a.x()), float(a.y())));
-    const QPointF db = device.map(QPointF(float(b.x()), float(b.y())));
+    const QImage c = inkOf(picture.raster());
+    const auto mapping = WorldMapping::make(pixels, toSize(kArea), ratio);
+    const Point pa = mapping->toDevice({float(a.x()), float(a.y())});
+    const Point pb = mapping->toDevice({float(b.x()), float(b.y())});
+    const QPointF da(pa.x, pa.y), db(pb.x, pb.y);
     const double pen = WorldMapping::penWidth(ratio);
     const double expected = pen / std::cos(std::atan2(db.y() - da.y(), db.x() - da.x()));
     for (int x = int(150 * ratio); x < int(350 * ratio); x += 7) {
@@ -267,7 +267,7 @@ void TestRaster::repeatedPicturesAreRecordedOnce()
     for (int i = 0; i < 1000; ++i)
         graf(many, 0.6f, 5);
     graf(many, 0.6f, 3);
-    QCOMPARE(many.points(), once.points());
+    QCOMPARE(many.pointCount(), once.pointCount());
     QVERIFY(many.bytes() <= once.bytes() + 1024);
 }
 
@@ -276,30 +276,34 @@ void TestRaster::repeatedPicturesAreRecordedOnce()
 void TestRaster::changedAreaCoversTheNewInk_data()
 {
     QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<bool>("curve");  // else a short diagonal line
-    for (const qreal ratio : {1.0, 1.5, 2.0}) {
-        QTest::addRow("diagonal at %g", ratio) << ratio << false;
-        QTest::addRow("curve at %g", ratio) << ratio << true;
-    }
+    QTest::addColumn<QString>("drawn");
+    for (const qreal ratio : {1.0, 1.5, 2.0})
+        // A level line is filled as a band, run by run, through tiles the
+        // first curve already coloured.
+        for (const char* drawn : {"diagonal", "curve", "level line"})
+            QTest::addRow("%s at %g", drawn, ratio) << ratio << QString(drawn);
 }
 
 void TestRaster::changedAreaCoversTheNewInk()
 {
     QFETCH(qreal, ratio);
-    QFETCH(bool, curve);
+    QFETCH(QString, drawn);
+    const bool curve = drawn == "curve";
     Picture picture = rendered(ratio);
     graf(picture, 0.6f, 5);
     picture.addNew();
-    const QImage before = picture.raster().coverage().copy();
+    const QImage before = inkOf(picture.raster());
 
     if (curve) {
         graf(picture, 1.0f, 4.5f);
+    } else if (drawn == "level line") {
+        picture.Line(3, 0.3f, 7, 0.3f);  // across both sides of the curve and its marker
     } else {
         picture.Scale(0, 10, 10, 0);
         picture.Line(2, 2, 3, 3);  // near the bottom left
     }
-    const QRegion changed = picture.addNew();
-    const QImage& after = picture.raster().coverage();
+    const QRegion changed = regionOf(picture.addNew());
+    const QImage after = inkOf(picture.raster());
     QRegion differs;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
@@ -307,7 +311,7 @@ void TestRaster::changedAreaCoversTheNewInk()
                 differs += QRect(x, y, 1, 1);
     QVERIFY(!differs.isEmpty());
     QCOMPARE(differs - changed, QRegion());
-    const int tile = ChangedTiles::kTile;
+    const int tile = TileGrid::kTile;
     QCOMPARE(changed - differs.boundingRect().adjusted(-tile, -tile, tile, tile), QRegion());
     if (curve) {
         const QRect box = differs.boundingRect();
@@ -315,7 +319,7 @@ void TestRaster::changedAreaCoversTheNewInk()
                  qPrintable(QString("%1 of %2 pixels").arg(area(changed)).arg(box.width() * box.height())));
     }
 
-    QCOMPARE(picture.addNew(), QRegion());  // nothing new
+    QCOMPARE(regionOf(picture.addNew()), QRegion());  // nothing new
 }
 
 void TestRaster::coloursFollowThePalette()
@@ -323,11 +327,11 @@ void TestRaster::coloursFollowThePalette()
     Picture picture = rendered(1);
     graf(picture, 0.6f, 5);
     picture.addNew();
-    const QImage coverage = picture.raster().coverage().copy();
+    const QImage coverage = inkOf(picture.raster());
     const QColor ink(240, 240, 240), paper(30, 30, 30);
-    picture.render(kArea, 1, ink, paper);
-    QCOMPARE(picture.raster().coverage(), coverage);  // the ink is not touched
-    const QImage& image = picture.image();
+    picture.fitRaster(toSize(kArea), 1, toRgb(ink), toRgb(paper));
+    QCOMPARE(inkOf(picture.raster()), coverage);  // the ink is not touched
+    const QImage image = imageOf(picture.raster());
     for (int y = 0; y < image.height(); y += 3) {
         for (int x = 0; x < image.width(); ++x) {
             const int c = coverage.constScanLine(y)[x];
@@ -357,16 +361,16 @@ void TestRaster::paperNeedsNoColouring()
     QFETCH(QSize, size);
     QFETCH(qreal, ratio);
     Picture picture;
-    picture.render(size, ratio, Qt::black, Qt::white);
+    picture.fitRaster(toSize(size), ratio, kBlack, kWhite);
     picture.Scale(0, 1, 1, 0);
     picture.PSet(0.5f, 0.5f);
     picture.addNew();
     const Raster& raster = picture.raster();
-    const QRegion coloured = raster.colouredTiles();
+    const QRegion coloured = regionOf(raster.colouredTiles());
     QVERIFY(!coloured.isEmpty());
-    QVERIFY2(area(coloured) <= 4 * ChangedTiles::kTile * ChangedTiles::kTile,
+    QVERIFY2(area(coloured) <= 4 * TileGrid::kTile * TileGrid::kTile,
              qPrintable(QString::number(area(coloured))));  // a dot: at most the four tiles at a corner
-    const QImage& ink = raster.coverage();
+    const QImage ink = inkOf(raster);
     for (int y = 0; y < ink.height(); ++y)
         for (int x = 0; x < ink.width(); ++x)
             if (ink.constScanLine(y)[x] != 0)
@@ -374,8 +378,8 @@ void TestRaster::paperNeedsNoColouring()
 
     // A part alone, then the whole: the part's pixels do not change.
     const QRect part(ink.width() / 3, ink.height() / 3, 100, 70);
-    const QImage partly = raster.imageCovering(part).copy(part);
-    const QImage& whole = raster.image();
+    const QImage partly = imageOver(raster.imageCovering(toRect(part)), raster.ratio()).copy(part);
+    const QImage whole = imageOf(raster);
     QCOMPARE(partly, whole.copy(part));
     for (const QPoint p : {QPoint(0, 0), QPoint(whole.width() - 1, whole.height() - 1)})
         QCOMPARE(whole.pixel(p), QColor(Qt::white).rgb());
@@ -407,35 +411,35 @@ void TestRaster::newSizeReusesMemorySafely()
     QFETCH(bool, imageHeld);
     QFETCH(bool, inkHeldWhile);
     Picture picture;
-    picture.render(from, 1, Qt::black, Qt::white);
+    picture.fitRaster(toSize(from), 1, kBlack, kWhite);
     graf(picture, 0.3f, 4);
     picture.addNew();
     {
         // Drawing while a copy of the ink is held moves the ink to memory of
         // its own; the memory it leaves keeps this curve's ink.
-        const QImage ink = inkHeldWhile ? picture.raster().coverage() : QImage();
+        const QImage ink = inkHeldWhile ? inkOf(picture.raster()) : QImage();
         graf(picture, 1.5f, 6);
         picture.addNew();
     }
     QImage held;
     if (imageHeld)
-        held = picture.image();  // shares the raster's pixels
+        held = imageOf(picture.raster());  // shares the raster's pixels
     const QImage heldCopy = held.copy();
 
-    picture.render(to, 1, Qt::black, Qt::white);
+    picture.fitRaster(toSize(to), 1, kBlack, kWhite);
     Picture fresh;
-    fresh.render(to, 1, Qt::black, Qt::white);
+    fresh.fitRaster(toSize(to), 1, kBlack, kWhite);
     graf(fresh, 0.3f, 4);
     graf(fresh, 1.5f, 6);
     fresh.addNew();
-    QCOMPARE(picture.raster().coverage(), fresh.raster().coverage());
-    QCOMPARE(picture.image(), fresh.image());
+    QCOMPARE(inkOf(picture.raster()), inkOf(fresh.raster()));
+    QCOMPARE(imageOf(picture.raster()), imageOf(fresh.raster()));
     QCOMPARE(held, heldCopy);
 
     // And back, and once more, as a drag goes.
-    picture.render(from, 1, Qt::black, Qt::white);
-    picture.render(to, 1, Qt::black, Qt::white);
-    QCOMPARE(picture.image(), fresh.image());
+    picture.fitRaster(toSize(from), 1, kBlack, kWhite);
+    picture.fitRaster(toSize(to), 1, kBlack, kWhite);
+    QCOMPARE(imageOf(picture.raster()), imageOf(fresh.raster()));
 }
 
 // A cleared picture is paper everywhere, its ink and its colours.
@@ -444,15 +448,15 @@ void TestRaster::clearLeavesPaper()
     Picture picture = rendered(1);
     graf(picture, 0.6f, 5);
     picture.addNew();
-    const QRegion inked = picture.raster().colouredTiles();
+    const QRegion inked = regionOf(picture.raster().colouredTiles());
     QVERIFY(!inked.isEmpty());
     picture.Cls();
     picture.addNew();
-    QVERIFY(picture.raster().colouredTiles().subtracted(inked).isEmpty());  // no tile coloured anew
-    QImage paper(picture.image().size(), QImage::Format_RGB32);
+    QVERIFY(regionOf(picture.raster().colouredTiles()).subtracted(inked).isEmpty());  // no tile coloured anew
+    QImage paper(imageOf(picture.raster()).size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
-    QCOMPARE(picture.image().convertToFormat(QImage::Format_RGB32), paper);
-    QVERIFY(blank(picture.raster().coverage()));
+    QCOMPARE(imageOf(picture.raster()).convertToFormat(QImage::Format_RGB32), paper);
+    QVERIFY(blank(inkOf(picture.raster())));
 }
 
 QTEST_MAIN(TestRaster)

@@ -8,6 +8,8 @@
 #include "NumberText.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "QtText.h"
+#include "RasterInk.h"
 
 #include <QImage>
 
@@ -75,20 +77,20 @@ void check(const unsigned char* data, std::size_t size)
         split == data + size ? QString() : textFrom(split + 1, std::size_t(data + size - split - 1));
 
     Picture picture;
-    picture.render(QSize(507, 329), 1, Qt::black, Qt::white);
+    picture.fitRaster({507, 329}, 1, kBlack, kWhite);
     PlotState state;
     InitScale(state, picture);                                                    // as the window's load does
-    FUZZ_CHECK(std::holds_alternative<Curve>(Graf("0.6", "3", state, picture)));  // a picture to keep
+    FUZZ_CHECK(std::holds_alternative<commands::Curve>(commands::Graf(u"0.6", u"3", state, picture)));  // a picture to keep
     picture.addNew();
-    const QImage before = picture.image().copy();
+    const QImage before = imageOf(picture.raster());
     const PlotState was = state;
 
     CountingSurface counting(picture);
-    const auto drawn = Graf(deviation, mean, state, counting);
+    const auto drawn = commands::Graf(toUtf16(deviation), toUtf16(mean), state, counting);
     picture.addNew();
-    const QImage& after = picture.image();
+    const QImage after = imageOf(picture.raster());
 
-    if (std::holds_alternative<Refusal>(drawn)) {
+    if (std::holds_alternative<commands::Refusal>(drawn)) {
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);
         FUZZ_CHECK(sameBits(state.sngs, was.sngs) && sameBits(state.sngh, was.sngh));
         FUZZ_CHECK(after == before);
@@ -96,9 +98,9 @@ void check(const unsigned char* data, std::size_t size)
     }
     FUZZ_CHECK(std::isfinite(state.sngs) && state.sngs > 0);
     FUZZ_CHECK(std::isfinite(state.sngh));
-    FUZZ_CHECK(sameBits(state.sngs, *parseSingle(deviation)));
-    const Curve& curve = std::get<Curve>(drawn);
-    FUZZ_CHECK(sameBits(curve.deviation, state.sngs) && sameBits(curve.mean, *parseSingle(mean)));
+    FUZZ_CHECK(sameBits(state.sngs, *parseSingle(toUtf16(deviation))));
+    const commands::Curve& curve = std::get<commands::Curve>(drawn);
+    FUZZ_CHECK(sameBits(curve.deviation, state.sngs) && sameBits(curve.mean, *parseSingle(toUtf16(mean))));
     FUZZ_CHECK(curve.peak >= 0);  // never NaN: a positive deviation
     FUZZ_CHECK(counting.lines == 2 && counting.points == 1 && counting.penLines == 1001);
     FUZZ_CHECK(counting.order == (1 * 3 + 2) * 3 + 1);  // axis, origin, marker

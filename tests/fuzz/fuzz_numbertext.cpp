@@ -4,6 +4,7 @@
 // sign, exponent and blanks.
 #include "FuzzSupport.h"
 #include "NumberText.h"
+#include "QtText.h"
 
 #include <bit>
 #include <charconv>
@@ -23,6 +24,16 @@ bool allowedCharacter(char16_t c)
 std::uint32_t bits(float v)
 {
     return std::bit_cast<std::uint32_t>(v);
+}
+
+QString plainNumberText(const QString& text)
+{
+    return toQString(::plainNumberText(std::u16string(toUtf16(text))));
+}
+
+std::optional<float> parseSingle(const QString& text)
+{
+    return ::parseSingle(toUtf16(text));
 }
 
 void check(const unsigned char* data, std::size_t size)

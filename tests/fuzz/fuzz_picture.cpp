@@ -83,25 +83,25 @@ private:
     std::size_t at_ = 0;
 };
 
-struct Size {
-    QSize logical;
-    qreal ratio;
+struct Scale {
+    Size logical;
+    double ratio;
 };
-constexpr std::array<Size, 4> kSizes{{{{64, 48}, 1}, {{50, 30}, 1.5}, {{40, 40}, 2}, {{33, 17}, 1.25}}};
+constexpr std::array<Scale, 4> kSizes{{{{64, 48}, 1}, {{50, 30}, 1.5}, {{40, 40}, 2}, {{33, 17}, 1.25}}};
 
 void run(const unsigned char* data, std::size_t size)
 {
     Bytes in(data, size);
     Picture picture;
-    Size at = kSizes[0];
-    picture.render(at.logical, at.ratio, Qt::black, Qt::white);
+    Scale at = kSizes[0];
+    picture.fitRaster(at.logical, at.ratio, kBlack, kWhite);
     // The last stroke that started afresh, to draw again.
     enum class Last { None, Line, Point } last = Last::None;
     std::array<float, 4> lastXY{};
 
     const auto shownIsFresh = [&] {
         const QImage fresh =
-            inkOf(Picture::rasterise(picture.snapshot(), at.logical, at.ratio, Qt::black, Qt::white));
+            inkOf(Picture::rasterise(picture.snapshot(), at.logical, at.ratio, kBlack, kWhite));
         FUZZ_CHECK(inkOf(picture.raster()) == fresh);
     };
 
@@ -139,14 +139,14 @@ void run(const unsigned char* data, std::size_t size)
             break;
         case 6:
             at = kSizes[in.byte() % kSizes.size()];
-            picture.render(at.logical, at.ratio, Qt::black, Qt::white);
+            picture.fitRaster(at.logical, at.ratio, kBlack, kWhite);
             picture.addNew();
             shownIsFresh();
             break;
         case 7: {
             // Rasterised elsewhere while more is drawn, then taken back.
             const auto snapshot = picture.snapshot();
-            Raster made = Picture::rasterise(snapshot, at.logical, at.ratio, Qt::black, Qt::white);
+            Raster made = Picture::rasterise(snapshot, at.logical, at.ratio, kBlack, kWhite);
             if (in.byte() & 1) {
                 picture.Line(in.coordinate(), in.coordinate());
                 last = Last::None;  // the pen may have drawn on from it
@@ -169,8 +169,8 @@ void run(const unsigned char* data, std::size_t size)
             }
             break;
         default:
-            picture.render(at.logical, at.ratio, Qt::white, Qt::black);  // a new palette
-            picture.render(at.logical, at.ratio, Qt::black, Qt::white);
+            picture.fitRaster(at.logical, at.ratio, kWhite, kBlack);  // a new palette
+            picture.fitRaster(at.logical, at.ratio, kBlack, kWhite);
             break;
         }
     }

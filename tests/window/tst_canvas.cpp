@@ -1,9 +1,10 @@
 #include "Canvas.h"
-#include "ChangedTiles.h"
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "RasterInk.h"
 #include "RegionArea.h"
+#include "TileGrid.h"
 
 #include <QtTest>
 
@@ -272,7 +273,7 @@ void TestCanvas::drawingRepaintsWhatItTouched()
     const QRect box = QRectF(shown.p1(), shown.p2()).normalized().toAlignedRect();
     for (const QPointF& p : {shown.p1(), shown.center(), shown.p2()})
         QVERIFY(painted.contains(p.toPoint()));
-    const int tile = ChangedTiles::kTile;
+    const int tile = TileGrid::kTile;
     QCOMPARE(painted - box.adjusted(-tile, -tile, tile, tile), QRegion());
     QVERIFY2(
         area(painted) <= std::max(4 * tile * tile, area(box) / 3),
@@ -298,14 +299,14 @@ void TestCanvas::resizeRasterisesInTheBackground()
     QApplication::processEvents();
 
     Picture fresh;
-    fresh.render(c->size(), c->devicePixelRatioF(), c->palette().color(c->foregroundRole()),
-                 c->palette().color(c->backgroundRole()));
+    fresh.fitRaster(toSize(c->size()), c->devicePixelRatioF(), toRgb(c->palette().color(c->foregroundRole())),
+                    toRgb(c->palette().color(c->backgroundRole())));
     fresh.Scale(0, 10, 10, 0);
     drawCurves(fresh, curves);
     fresh.addNew();
     const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, fresh.image());
-    QCOMPARE(c->upToDateImage(), fresh.image());
+    QCOMPARE(shown, imageOf(fresh.raster()));
+    QCOMPARE(c->upToDateImage(), imageOf(fresh.raster()));
 }
 
 // While the picture at a new size is made in the background, the canvas
@@ -383,10 +384,11 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
     }
 
     const auto freshImage = [&] {
-        fresh.render(c->size(), c->devicePixelRatioF(), c->palette().color(c->foregroundRole()),
-                     c->palette().color(c->backgroundRole()));
+        fresh.fitRaster(toSize(c->size()), c->devicePixelRatioF(),
+                        toRgb(c->palette().color(c->foregroundRole())),
+                        toRgb(c->palette().color(c->backgroundRole())));
         fresh.addNew();
-        return fresh.image().convertToFormat(QImage::Format_RGB32);
+        return imageOf(fresh.raster()).convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] { return c->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising() && shown() == freshImage(), 20000);

@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "Narrow.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "UserActions.h"
 
 #include <QtTest>
@@ -38,8 +39,8 @@ Expected expectedFor(const QString& deviation, const QString& mean)
 {
     if (deviation.isEmpty() || mean.isEmpty())
         return {std::nullopt, QStringLiteral("偏差値・平均値を入力してください")};
-    const auto sd = parseSingle(deviation);
-    const auto mu = parseSingle(mean);
+    const auto sd = parseSingle(toUtf16(deviation));
+    const auto mu = parseSingle(toUtf16(mean));
     if (!sd || !mu)
         return {std::nullopt, QStringLiteral("偏差値・平均値には数値を入力してください")};
     if (!(*sd > 0))

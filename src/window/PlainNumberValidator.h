@@ -7,7 +7,7 @@
 // space become their ASCII forms the moment they reach the box, whether typed,
 // committed by the input method or pasted, so that "０．２５" shows as the
 // narrower "0.25". Every text is acceptable; plain text stays as typed.
-class PlainNumberInput : public QValidator {
+class PlainNumberValidator : public QValidator {
     Q_OBJECT
 
 public:

@@ -1,12 +1,13 @@
+#include "BitCast.h"
 #include "BitExact.h"
 #include "Commands.h"
 #include "PlotState.h"
+#include "QtText.h"
 #include "RecordingSurface.h"
 
 #include <QtTest>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -28,7 +29,7 @@ std::uint64_t hashOf(const std::vector<RecordingSurface::Call>& penLines)
     std::uint64_t h = 0xcbf29ce484222325u;
     for (const auto& call : penLines) {
         for (const float v : {float(call.x1), float(call.y1)}) {
-            h ^= std::bit_cast<std::uint32_t>(v);
+            h ^= bitCast<std::uint32_t>(v);
             h *= 0x100000001b3u;
         }
     }
@@ -107,8 +108,8 @@ void TestGraf::everyCall()
     RecordingSurface surface;
     InitScale(state, surface);
     surface.calls.clear();
-    const auto drawn = Graf(deviation, mean, state, surface);
-    QVERIFY(std::holds_alternative<Curve>(drawn));
+    const auto drawn = commands::Graf(toUtf16(deviation), toUtf16(mean), state, surface);
+    QVERIFY(std::holds_alternative<commands::Curve>(drawn));
     QCOMPARE_BITS(state.sngs, sngs);
     QCOMPARE_BITS(state.sngh, sngh);
 
@@ -137,7 +138,7 @@ void TestGraf::everyCall()
     QCOMPARE(hashOf(curve), hash);
 
     // What GRAF tells of the curve: the numbers read, and its highest point.
-    const Curve& told = std::get<Curve>(drawn);
+    const commands::Curve& told = std::get<commands::Curve>(drawn);
     QCOMPARE_BITS(told.deviation, sngs);
     QCOMPARE_BITS(told.mean, meanValue);
     const auto highest = std::max_element(

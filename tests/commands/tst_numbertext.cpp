@@ -1,9 +1,10 @@
+#include "BitCast.h"
 #include "BitExact.h"
 #include "NumberText.h"
+#include "QtText.h"
 
 #include <QtTest>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -68,7 +69,7 @@ void TestNumberText::accepts()
     QFETCH(QString, text);
     QFETCH(float, value);
 
-    const auto got = parseSingle(text);
+    const auto got = parseSingle(toUtf16(text));
     QVERIFY(got.has_value());
     QCOMPARE_BITS(*got, value);
 }
@@ -115,7 +116,7 @@ void TestNumberText::refuses_data()
 void TestNumberText::refuses()
 {
     QFETCH(QString, text);
-    QVERIFY(!parseSingle(text).has_value());
+    QVERIFY(!parseSingle(toUtf16(text)).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
@@ -148,7 +149,7 @@ void TestNumberText::writes()
     QFETCH(float, value);
     QFETCH(QString, text);
 
-    QCOMPARE(singleText(value), text);
+    QCOMPARE(toQString(singleText(value)), text);
 }
 
 // Every text written reads back as the same bits, across the whole range.
@@ -156,11 +157,11 @@ void TestNumberText::writesWhatReadsBack()
 {
     std::mt19937 random(20261213);
     for (int i = 0; i < 100000; ++i) {
-        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const auto value = bitCast<float>(static_cast<std::uint32_t>(random()));
         if (!std::isfinite(value) || value == 0)
             continue;
-        const QString text = singleText(value);
-        const auto back = parseSingle(text);
+        const QString text = toQString(singleText(value));
+        const auto back = parseSingle(toUtf16(text));
         QVERIFY2(back.has_value(), qPrintable(text));
         QCOMPARE_BITS(*back, value);
     }

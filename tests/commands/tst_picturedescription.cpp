@@ -1,4 +1,5 @@
 #include "PictureDescription.h"
+#include "QtText.h"
 
 #include <QtTest>
 
@@ -7,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::vector<Curve>)
+Q_DECLARE_METATYPE(std::vector<commands::Curve>)
 Q_DECLARE_METATYPE(std::vector<bool>)
 
 class TestPictureDescription : public QObject {
@@ -24,39 +25,41 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The curve GRAF draws for 0.6 and 5: its peak is 1 / (0.6 sqrt(2 pi)) = 0.664904.
-const Curve kFirst{0x1.333334p-1f, 5.0f, 0x1.546e44p-1f};
+const commands::Curve kFirst{0x1.333334p-1f, 5.0f, 0x1.546e44p-1f};
 const QString kFirstTold = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。"_s;
 
 }  // namespace
 
 void TestPictureDescription::tells_data()
 {
-    QTest::addColumn<std::vector<Curve>>("curves");
+    QTest::addColumn<std::vector<commands::Curve>>("curves");
     QTest::addColumn<std::vector<bool>>("added");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("nothing drawn") << std::vector<Curve>{} << std::vector<bool>{} << u"なし"_s;
-    QTest::newRow("one curve") << std::vector<Curve>{kFirst} << std::vector<bool>{true} << kFirstTold;
+    QTest::newRow("nothing drawn") << std::vector<commands::Curve>{} << std::vector<bool>{} << u"なし"_s;
+    QTest::newRow("one curve") << std::vector<commands::Curve>{kFirst} << std::vector<bool>{true}
+                               << kFirstTold;
     QTest::newRow("the same curve twice is told once")
-        << std::vector<Curve>{kFirst, kFirst} << std::vector<bool>{true, false} << kFirstTold;
+        << std::vector<commands::Curve>{kFirst, kFirst} << std::vector<bool>{true, false} << kFirstTold;
     QTest::newRow("two curves, in drawing order")
-        << std::vector<Curve>{kFirst, {2.0f, 7.5f, 0x1.988454p-3f}} << std::vector<bool>{true, true}
+        << std::vector<commands::Curve>{kFirst, {2.0f, 7.5f, 0x1.988454p-3f}} << std::vector<bool>{true, true}
         << kFirstTold + u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"_s;
     QTest::newRow("full texts' values, negative mean")
-        << std::vector<Curve>{{0x1.333334p-2f, -1.0f, 0x1.546e44p+0f}} << std::vector<bool>{true}
+        << std::vector<commands::Curve>{{0x1.333334p-2f, -1.0f, 0x1.546e44p+0f}} << std::vector<bool>{true}
         << u"標準偏差値 0.3、平均値 -1、頂点の高さ 1.33。"_s;
     QTest::newRow("a mean of -0 is a mean of 0")
-        << std::vector<Curve>{{1.0f, 0.0f, 0.5f}, {1.0f, -0.0f, 0.5f}} << std::vector<bool>{true, false}
-        << u"標準偏差値 1、平均値 0、頂点の高さ 0.5。"_s;
+        << std::vector<commands::Curve>{{1.0f, 0.0f, 0.5f}, {1.0f, -0.0f, 0.5f}}
+        << std::vector<bool>{true, false} << u"標準偏差値 1、平均値 0、頂点の高さ 0.5。"_s;
     QTest::newRow("same mean, other deviation")
-        << std::vector<Curve>{{1.0f, 5.0f, 0.5f}, {2.0f, 5.0f, 0.25f}} << std::vector<bool>{true, true}
+        << std::vector<commands::Curve>{{1.0f, 5.0f, 0.5f}, {2.0f, 5.0f, 0.25f}}
+        << std::vector<bool>{true, true}
         << u"標準偏差値 1、平均値 5、頂点の高さ 0.5。標準偏差値 2、平均値 5、頂点の高さ 0.25。"_s;
     QTest::newRow("a peak beyond float's range")
-        << std::vector<Curve>{{0x1.5c73p-130f, 5.0f, kInf}} << std::vector<bool>{true}
+        << std::vector<commands::Curve>{{0x1.5c73p-130f, 5.0f, kInf}} << std::vector<bool>{true}
         << u"標準偏差値 1e-39、平均値 5、頂点の高さ 無限大。"_s;
 
     // Past ten curves only their number is told; repeats are not counted.
-    std::vector<Curve> many;
+    std::vector<commands::Curve> many;
     std::vector<bool> added;
     QString told;
     for (int i = 1; i <= 12; ++i) {
@@ -72,14 +75,14 @@ void TestPictureDescription::tells_data()
 
 void TestPictureDescription::tells()
 {
-    QFETCH(std::vector<Curve>, curves);
+    QFETCH(std::vector<commands::Curve>, curves);
     QFETCH(std::vector<bool>, added);
     QFETCH(QString, text);
 
     PictureDescription description;
     for (std::size_t i = 0; i < curves.size(); ++i)
         QCOMPARE(description.add(curves[i]), added[i]);
-    QCOMPARE(description.text(), text);
+    QCOMPARE(toQString(description.text()), text);
 }
 
 void TestPictureDescription::clearTellsNothing()
@@ -88,10 +91,10 @@ void TestPictureDescription::clearTellsNothing()
     for (int i = 1; i <= 12; ++i)
         description.add({float(i), 5.0f, 1.0f});
     description.clear();
-    QCOMPARE(description.text(), u"なし"_s);
+    QCOMPARE(toQString(description.text()), u"なし"_s);
     // Cleared means forgotten: the same curve is new again, and told alone.
     QVERIFY(description.add(kFirst));
-    QCOMPARE(description.text(), kFirstTold);
+    QCOMPARE(toQString(description.text()), kFirstTold);
 }
 
 QTEST_GUILESS_MAIN(TestPictureDescription)

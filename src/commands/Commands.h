@@ -1,19 +1,24 @@
 #pragma once
 
-#include <QString>
-
+#include <string_view>
 #include <variant>
 
 struct PlotState;
 class DrawingSurface;
 
+// The window's commands as every front end runs them: what they check, in
+// which order, what they say, and what they draw. Texts are UTF-16, as both
+// Qt's and the browser's strings are, so that they cross to either without
+// being transcoded.
+namespace commands {
+
 // The program's title, the caption of its message boxes.
-inline const QString kProgramTitle = QStringLiteral("正規分布グラフ");
+inline constexpr std::u16string_view kProgramTitle = u"正規分布グラフ";
 
 // Why GRAF refused its texts: the message to show, and the text to put right.
 struct Refusal {
     enum class Text { Deviation, Mean };
-    QString message;
+    std::u16string_view message;
     Text text;
 };
 
@@ -28,8 +33,10 @@ struct Curve {
 // texts, stores them in the plot state and draws the curve, which it returns.
 // Returns the refusal instead when a text is refused; then neither the state
 // nor the picture changes.
-std::variant<Curve, Refusal> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
-                                  DrawingSurface& surface);
+std::variant<Curve, Refusal> Graf(std::u16string_view deviationText, std::u16string_view meanText,
+                                  PlotState& state, DrawingSurface& surface);
 
 // The CLS command: erases the picture and sets the world window again.
 void Clear(PlotState& state, DrawingSurface& surface);
+
+}  // namespace commands

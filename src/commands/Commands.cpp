@@ -6,22 +6,22 @@
 #include "NumberText.h"
 #include "PlotState.h"
 
-std::variant<Curve, Refusal> Graf(const QString& deviationText, const QString& meanText, PlotState& state,
-                                  DrawingSurface& surface)
+namespace commands {
+
+std::variant<Curve, Refusal> Graf(std::u16string_view deviationText, std::u16string_view meanText,
+                                  PlotState& state, DrawingSurface& surface)
 {
     using enum Refusal::Text;
-    if (deviationText.isEmpty() || meanText.isEmpty())
-        return Refusal{QStringLiteral("偏差値・平均値を入力してください"),
-                       deviationText.isEmpty() ? Deviation : Mean};
+    if (deviationText.empty() || meanText.empty())
+        return Refusal{u"偏差値・平均値を入力してください", deviationText.empty() ? Deviation : Mean};
 
     const std::optional<float> deviation = parseSingle(deviationText);
     const std::optional<float> mean = parseSingle(meanText);
     if (!deviation || !mean)
-        return Refusal{QStringLiteral("偏差値・平均値には数値を入力してください"),
-                       !deviation ? Deviation : Mean};
+        return Refusal{u"偏差値・平均値には数値を入力してください", !deviation ? Deviation : Mean};
     // A density is never negative, and 0 would divide by zero.
     if (!(*deviation > 0))
-        return Refusal{QStringLiteral("標準偏差値には正の数値を入力してください"), Deviation};
+        return Refusal{u"標準偏差値には正の数値を入力してください", Deviation};
 
     state.sngs = *deviation;
     state.sngh = narrowToFloat(static_cast<double>(*mean) - 5);
@@ -33,3 +33,5 @@ void Clear(PlotState& state, DrawingSurface& surface)
     surface.Cls();
     InitScale(state, surface);
 }
+
+}  // namespace commands

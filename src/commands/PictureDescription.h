@@ -2,9 +2,8 @@
 
 #include "Commands.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -16,13 +15,13 @@
 class PictureDescription {
 public:
     // Adds a curve drawn; false when the picture already held it.
-    bool add(const Curve& curve);
+    bool add(const commands::Curve& curve);
     void clear();
-    QString text() const;
+    std::u16string text() const;
 
     static constexpr std::size_t kCurvesTold = 10;
 
 private:
-    std::vector<Curve> told_;                  // the first kCurvesTold, in drawing order
+    std::vector<commands::Curve> told_;        // the first kCurvesTold, in drawing order
     std::unordered_set<std::uint64_t> drawn_;  // every curve's deviation and mean, by bits
 };
