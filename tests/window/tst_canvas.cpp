@@ -1,3 +1,4 @@
+#include "BackgroundRaster.h"
 #include "Canvas.h"
 #include "DrawGraph.h"
 #include "Picture.h"
@@ -129,6 +130,7 @@ private slots:
     void showsTheLastPictureStretchedMeanwhile();
     void eventsWhileRasterisingInTheBackground_data();
     void eventsWhileRasterisingInTheBackground();
+    void jobTakenEarlyLeavesTheNextAlone();
     void paletteChangeRecolours();
     void blankCanvasPaintsPaper();
 
@@ -397,6 +399,30 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
     QTRY_VERIFY(!c->rasterising());
     QCOMPARE(shown(), freshImage());
     QCOMPARE(c->upToDateImage().convertToFormat(QImage::Format_RGB32), freshImage());
+}
+
+// A job whose picture was taken early, as an image asked for at once takes
+// it, still has its finished() on the way. When that arrives after a new job
+// has started, it takes nothing: the window goes on while the new job runs.
+void TestCanvas::jobTakenEarlyLeavesTheNextAlone()
+{
+    QWidget window;
+    Canvas* c = intoWindow(canvas, window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    drawCurves(*c, 200);  // a job long enough to be running still below
+    c->upToDateImage();
+    auto* background = c->findChild<BackgroundRaster*>();
+    QVERIFY(background);
+    QSignalSpy finished(background, &BackgroundRaster::finished);
+
+    QVERIFY(resizeStartsJob(*c, {300, 250}));
+    c->upToDateImage();  // waits for that job and takes its picture
+    QVERIFY(resizeStartsJob(*c, {320, 260}));
+    QCoreApplication::sendPostedEvents(background, QEvent::MetaCall);
+    QVERIFY(!finished.isEmpty());
+    // Unless the new job is done too, it is still the canvas's to take.
+    QVERIFY(finished.size() == 2 || c->rasterising());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising(), 20000);
 }
 
 // A new palette, a dark one here, colours the picture afresh: ink in the
