@@ -140,7 +140,7 @@ void TestPolylineSimplifier::arcOnAverage()
     QFETCH(double, sweep);
     QFETCH(double, tolerance);
 
-    const Point centre(250, 160);
+    const Point centre{250, 160};
     const int n = 2000;
     Points points;
     for (int i = 0; i <= n; ++i) {
