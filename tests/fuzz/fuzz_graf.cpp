@@ -79,8 +79,9 @@ void check(const unsigned char* data, std::size_t size)
     Picture picture;
     picture.fitRaster({507, 329}, 1, kBlack, kWhite);
     PlotState state;
-    InitScale(state, picture);                                                    // as the window's load does
-    FUZZ_CHECK(std::holds_alternative<commands::Curve>(commands::Graf(u"0.6", u"3", state, picture)));  // a picture to keep
+    InitScale(state, picture);  // as the window's load does
+    FUZZ_CHECK(std::holds_alternative<commands::Curve>(
+        commands::Graf(u"0.6", u"3", state, picture)));  // a picture to keep
     picture.addNew();
     const QImage before = imageOf(picture.raster());
     const PlotState was = state;
