@@ -116,6 +116,6 @@ int main()
                     : ok  ? ""
                           : " (hash differs)");
     }
-    std::printf("%d of %zu cases differ\n", failed, cases.size());
+    std::printf("%d of %d cases differ\n", failed, int(cases.size()));
     return failed == 0 ? 0 : 1;
 }
