@@ -78,8 +78,8 @@ inline std::string decimalText(double value, char format, int precision)
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value, chars, precision);
     return ec == std::errc{} ? std::string(text, end) : std::string();
 #else
-    const char spec[] = {'%', '.', '*', format, '\0'};
-    const int n = std::snprintf(text, sizeof text, spec, precision, value);
+    const char conversion[] = {'%', '.', '*', format, '\0'};
+    const int n = std::snprintf(text, sizeof text, conversion, precision, value);
     std::string written(text, n > 0 ? std::size_t(std::min(n, int(sizeof text) - 1)) : 0);
     // The decimal point of a locale other than "C", which a program may set.
     if (const std::string point = std::localeconv()->decimal_point; point != ".")
