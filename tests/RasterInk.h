@@ -4,10 +4,8 @@
 #include "Raster.h"
 
 #include <QImage>
-#include <QRegion>
 
 #include <cstring>
-#include <vector>
 
 // The canvas's pictures as Qt's images and regions, for comparing them with
 // Qt's own tools. Each image is a copy: it keeps its pixels whatever the
@@ -34,11 +32,6 @@ inline QImage inkOf(const Raster& raster)
 inline QImage imageOf(const Raster& raster)
 {
     return imageOver(raster.image(), raster.ratio()).copy();
-}
-
-inline QRegion regionOf(const std::vector<Rect>& rects)
-{
-    return toQRegion(rects);
 }
 
 // Whether an ink image holds no ink at all.

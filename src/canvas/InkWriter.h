@@ -99,9 +99,7 @@ private:
         tiles_.setColoured(tile, true);
         if (colour_.stride == 0)
             return;  // ink only
-        const Rect r = tiles_.rect(tile);
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill(colour_.row(y) + r.left, colour_.row(y) + r.right, colours_[0]);
+        fillRect(colour_, tiles_.rect(tile), colours_[0]);
     }
 
     PixelRows<std::uint8_t> coverage_;

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -56,3 +57,10 @@ template <typename Pixel> struct PixelRows {
     Pixel& at(int x, int y) const { return row(y)[x]; }
     operator PixelRows<const Pixel>() const { return {bits, size, stride}; }
 };
+
+// Sets every pixel of a rectangle of rows to one value.
+template <typename Pixel> void fillRect(PixelRows<Pixel> rows, const Rect& r, Pixel value)
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(rows.row(y) + r.left, rows.row(y) + r.right, value);
+}

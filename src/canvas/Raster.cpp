@@ -24,13 +24,6 @@ PixelRows<Pixel> rowsOver(const PixelMemory& memory, Size size, std::ptrdiff_t s
     return {static_cast<Pixel*>(memory.bits()), size, stride};
 }
 
-// Sets every pixel of a rectangle of an image to one value.
-template <typename Pixel> void fillRect(PixelRows<Pixel> image, const Rect& r, Pixel value)
-{
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill(image.row(y) + r.left, image.row(y) + r.right, value);
-}
-
 }  // namespace
 
 Size Raster::devicePixels(Size logical, double ratio)

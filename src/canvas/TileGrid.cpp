@@ -2,8 +2,8 @@
 
 TileGrid::TileGrid(Size pixels)
     : pixels_(pixels), columns_((pixels.width + kTile - 1) / kTile),
-      marks_(std::size_t(columns_) * std::size_t((pixels.height + kTile - 1) / kTile)),
-      changedTop_(int(marks_.size()))
+      rows_((pixels.height + kTile - 1) / kTile), marks_(std::size_t(columns_) * std::size_t(rows_)),
+      changedTop_(rows_)
 {
 }
 
@@ -16,7 +16,7 @@ Rect TileGrid::rect(std::size_t tile) const
 
 std::vector<Rect> TileGrid::colouredRects() const
 {
-    return runs(Coloured, 0, columns_ > 0 ? int(marks_.size()) / columns_ - 1 : -1);
+    return runs(Coloured, 0, rows_ - 1);
 }
 
 std::vector<Rect> TileGrid::takeChanged()
@@ -25,7 +25,7 @@ std::vector<Rect> TileGrid::takeChanged()
     for (int row = changedTop_; row <= changedBottom_; ++row)
         for (int column = 0; column < columns_; ++column)
             marks_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] &= ~Changed;
-    changedTop_ = int(marks_.size());
+    changedTop_ = rows_;
     changedBottom_ = -1;
     return changed;
 }

@@ -60,7 +60,7 @@ private:
     std::vector<Rect> runs(Mark mark, int top, int bottom) const;
 
     Size pixels_;
-    int columns_ = 0;
+    int columns_ = 0, rows_ = 0;
     std::vector<unsigned char> marks_;         // one row of tiles after another
     int changedTop_ = 0, changedBottom_ = -1;  // the rows where a tile may be marked as changed
 };

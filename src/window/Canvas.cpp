@@ -1,7 +1,5 @@
 #include "Canvas.h"
 
-#include "QtBridge.h"
-
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "BackgroundRaster.h"
 #include "DrawingSurface.h"
 #include "Picture.h"
+#include "QtBridge.h"
 
 #include <QWidget>
 
@@ -58,7 +59,7 @@ private:
     void jobDone(quint64 job);
     QColor ink() const { return palette().color(foregroundRole()); }
     QColor paper() const { return palette().color(backgroundRole()); }
-    Size logicalSize() const { return {width(), height()}; }
+    Size logicalSize() const { return toSize(size()); }
 
     Picture picture_;
     QRegion dirty_;  // device pixels changed and not yet repainted

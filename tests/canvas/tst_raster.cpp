@@ -110,7 +110,7 @@ void TestRaster::drawingAgainChangesNoPixel()
     // The raster itself, whatever the record keeps: every stroke added twice.
     const auto snapshot = picture.snapshot();
     Raster twice = Picture::rasterise(snapshot, toSize(kArea), ratio, kBlack, kWhite);
-    QCOMPARE(regionOf(twice.add(*snapshot.record, snapshot.record->strokes())), QRegion());
+    QCOMPARE(toQRegion(twice.add(*snapshot.record, snapshot.record->strokes())), QRegion());
     QCOMPARE(imageOf(twice), once);
 }
 
@@ -302,7 +302,7 @@ void TestRaster::changedAreaCoversTheNewInk()
         picture.Scale(0, 10, 10, 0);
         picture.Line(2, 2, 3, 3);  // near the bottom left
     }
-    const QRegion changed = regionOf(picture.addNew());
+    const QRegion changed = toQRegion(picture.addNew());
     const QImage after = inkOf(picture.raster());
     QRegion differs;
     for (int y = 0; y < after.height(); ++y)
@@ -319,7 +319,7 @@ void TestRaster::changedAreaCoversTheNewInk()
                  qPrintable(QString("%1 of %2 pixels").arg(area(changed)).arg(box.width() * box.height())));
     }
 
-    QCOMPARE(regionOf(picture.addNew()), QRegion());  // nothing new
+    QCOMPARE(toQRegion(picture.addNew()), QRegion());  // nothing new
 }
 
 void TestRaster::coloursFollowThePalette()
@@ -366,7 +366,7 @@ void TestRaster::paperNeedsNoColouring()
     picture.PSet(0.5f, 0.5f);
     picture.addNew();
     const Raster& raster = picture.raster();
-    const QRegion coloured = regionOf(raster.colouredTiles());
+    const QRegion coloured = toQRegion(raster.colouredTiles());
     QVERIFY(!coloured.isEmpty());
     QVERIFY2(area(coloured) <= 4 * TileGrid::kTile * TileGrid::kTile,
              qPrintable(QString::number(area(coloured))));  // a dot: at most the four tiles at a corner
@@ -448,11 +448,12 @@ void TestRaster::clearLeavesPaper()
     Picture picture = rendered(1);
     graf(picture, 0.6f, 5);
     picture.addNew();
-    const QRegion inked = regionOf(picture.raster().colouredTiles());
+    const QRegion inked = toQRegion(picture.raster().colouredTiles());
     QVERIFY(!inked.isEmpty());
     picture.Cls();
     picture.addNew();
-    QVERIFY(regionOf(picture.raster().colouredTiles()).subtracted(inked).isEmpty());  // no tile coloured anew
+    QVERIFY(
+        toQRegion(picture.raster().colouredTiles()).subtracted(inked).isEmpty());  // no tile coloured anew
     QImage paper(imageOf(picture.raster()).size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
     QCOMPARE(imageOf(picture.raster()).convertToFormat(QImage::Format_RGB32), paper);
