@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Geometry.h"
-
-#include <QImage>
+#include "Pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@
 // The points are a Hammersley set: i / samples across, the bits of i
 // mirrored down. Unlike a square grid, no two share a column or a row, so an
 // edge along either axis is found to a 1 / samples of the pixel, not 1 / 16.
-inline QImage supersampledStroke(std::span<const Point> device, double pen, QSize pixels, int samples = 1024)
+inline InkImage supersampledStroke(std::span<const Point> device, double pen, Size pixels, int samples = 1024)
 {
     std::vector<Point> offsets;
     for (int i = 0; i < samples; ++i) {
@@ -29,8 +28,7 @@ inline QImage supersampledStroke(std::span<const Point> device, double pen, QSiz
             mirrored += (k & 1) * bit;
         offsets.push_back({(i + 0.5) / samples, mirrored + 0.5 / samples});
     }
-    QImage ink(pixels, QImage::Format_Alpha8);
-    ink.fill(0);
+    InkImage ink{pixels, std::vector<std::uint8_t>(std::size_t(pixels.width) * std::size_t(pixels.height))};
     if (device.empty())
         return ink;
     const double r = pen / 2, r2 = r * r;
@@ -45,13 +43,13 @@ inline QImage supersampledStroke(std::span<const Point> device, double pen, QSiz
         const Box span = Box::spanning(a, b);
         const Box box{span.left - r, span.top - r, span.right + r, span.bottom + r};
         const auto clampTo = [](double v, int size) { return int(std::clamp(v, -1.0, double(size))); };
-        const int left = std::max(0, clampTo(std::floor(box.left), pixels.width()));
-        const int right = std::min(pixels.width() - 1, clampTo(std::floor(box.right), pixels.width()));
-        const int top = std::max(0, clampTo(std::floor(box.top), pixels.height()));
-        const int bottom = std::min(pixels.height() - 1, clampTo(std::floor(box.bottom), pixels.height()));
+        const int left = std::max(0, clampTo(std::floor(box.left), pixels.width));
+        const int right = std::min(pixels.width - 1, clampTo(std::floor(box.right), pixels.width));
+        const int top = std::max(0, clampTo(std::floor(box.top), pixels.height));
+        const int bottom = std::min(pixels.height - 1, clampTo(std::floor(box.bottom), pixels.height));
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                near.emplace_back(std::int64_t(y) * pixels.width() + x, std::uint32_t(i));
+                near.emplace_back(std::int64_t(y) * pixels.width + x, std::uint32_t(i));
     }
     std::sort(near.begin(), near.end());
     const auto within = [&](double px, double py, std::uint32_t i) {
@@ -67,7 +65,7 @@ inline QImage supersampledStroke(std::span<const Point> device, double pen, QSiz
         std::size_t to = from;
         while (to < near.size() && near[to].first == near[from].first)
             ++to;
-        const int x = int(near[from].first % pixels.width()), y = int(near[from].first / pixels.width());
+        const int x = int(near[from].first % pixels.width), y = int(near[from].first / pixels.width);
         int inside = 0;
         for (const Point& o : offsets)
             for (std::size_t k = from; k < to; ++k)
@@ -75,7 +73,8 @@ inline QImage supersampledStroke(std::span<const Point> device, double pen, QSiz
                     ++inside;
                     break;
                 }
-        ink.scanLine(y)[x] = uchar(std::lround(255.0 * inside / samples));
+        ink.pixels[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)] =
+            std::uint8_t(std::lround(255.0 * inside / samples));
         from = to;
     }
     return ink;

@@ -1,7 +1,8 @@
 #include "Picture.h"
-#include "RasterInk.h"
+#include "Pixels.h"
+#include "TableNames.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
@@ -17,148 +18,164 @@
 
 namespace {
 
-constexpr QSize kArea(200, 100);
+constexpr Size kArea{200, 100};
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using Script = std::function<void(Picture&)>;
 
-void show(Picture& picture, QSize area = kArea)
+void show(Picture& picture, Size area = kArea)
 {
-    picture.fitRaster(toSize(area), 1, kBlack, kWhite);
+    picture.fitRaster(area, 1, kBlack, kWhite);
     picture.addNew();
 }
 
-}  // namespace
-
-Q_DECLARE_METATYPE(Script)
-
-class TestPicture : public QObject {
-    Q_OBJECT
-
-private slots:
-    void contract_data();
-    void contract();
-    void zeroLengthLineIsADot();
-    void emptyWindowCostsNothing_data();
-    void emptyWindowCostsNothing();
-    void snapshotKeepsWhatItHeld_data();
-    void snapshotKeepsWhatItHeld();
-};
-
-void TestPicture::contract_data()
+void unit(Picture& p)
 {
-    QTest::addColumn<Script>("script");
-    // Pixels (of the 200 x 100 area) that must hold ink afterwards; none at
-    // all when the list is empty.
-    QTest::addColumn<QList<QPoint>>("inked");
+    p.Scale(0, 1, 1, 0);
+}
 
-    const auto unit = [](Picture& p) { p.Scale(0, 1, 1, 0); };
-    QTest::newRow("pen goes on after an update") << Script([&](Picture& p) {
-        unit(p);
-        p.Line(0.1f, 0.5f, 0.5f, 0.5f);
-        show(p);
-        p.Line(0.9f, 0.1f);
-        show(p);
-    }) << QList<QPoint>{{60, 50}, {140, 70}};
-    QTest::newRow("pen goes on after a new size") << Script([&](Picture& p) {
-        unit(p);
-        p.Line(0.1f, 0.5f, 0.5f, 0.5f);
-        show(p, {100, 50});
-        show(p);  // rasterised afresh at this size
-        p.Line(0.9f, 0.1f);
-        show(p);
-    }) << QList<QPoint>{{60, 50}, {140, 70}};
-    QTest::newRow("pen goes on after adopting a raster made elsewhere") << Script([&](Picture& p) {
-        unit(p);
-        show(p);
-        p.Line(0.1f, 0.5f, 0.5f, 0.5f);
-        const auto snapshot = p.snapshot();
-        Raster made = Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite);
-        p.Line(0.9f, 0.1f);
-        QVERIFY(p.adopt(std::move(made), snapshot));
-        show(p);
-    }) << QList<QPoint>{{60, 50}, {140, 70}};
-    QTest::newRow("a stroke drawn again under another window") << Script([&](Picture& p) {
-        unit(p);
-        p.Line(0.2f, 0.5f, 0.4f, 0.5f);
-        p.Scale(0, 1, 2, 0);
-        p.Line(0.2f, 0.5f, 0.4f, 0.5f);
-        show(p);
-    }) << QList<QPoint>{{60, 50}, {30, 50}};
-    QTest::newRow("a line to infinity reaches the edge") << Script([&](Picture& p) {
-        p.Scale(0, 1, 1e30, 0);
-        p.Line(0, 0.5f, kInf, 0.5f);
-        show(p);
-    }) << QList<QPoint>{{0, 50}, {199, 50}};
-    QTest::newRow("CLS leaves no ink") << Script([&](Picture& p) {
-        unit(p);
-        p.Line(0.1f, 0.1f, 0.9f, 0.9f);
-        show(p);
-        p.Line(0.1f, 0.9f);
-        p.Cls();
-        show(p);
-    }) << QList<QPoint>{};
+// What each script leaves: the pixels (of the 200 x 100 area) that must
+// hold ink afterwards; none at all when the list is empty.
+struct Contract {
+    const char* name;
+    Script script;
+    std::vector<std::pair<int, int>> inked;
+};
+PRINTED_BY_NAME(Contract)
+
+const Contract kContracts[] = {
+    {"pen goes on after an update",
+     [](Picture& p) {
+         unit(p);
+         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
+         show(p);
+         p.Line(0.9f, 0.1f);
+         show(p);
+     },
+     {{60, 50}, {140, 70}}},
+    {"pen goes on after a new size",
+     [](Picture& p) {
+         unit(p);
+         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
+         show(p, {100, 50});
+         show(p);  // rasterised afresh at this size
+         p.Line(0.9f, 0.1f);
+         show(p);
+     },
+     {{60, 50}, {140, 70}}},
+    {"pen goes on after adopting a raster made elsewhere",
+     [](Picture& p) {
+         unit(p);
+         show(p);
+         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
+         const auto snapshot = p.snapshot();
+         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         p.Line(0.9f, 0.1f);
+         ASSERT_TRUE(p.adopt(std::move(made), snapshot));
+         show(p);
+     },
+     {{60, 50}, {140, 70}}},
+    {"a stroke drawn again under another window",
+     [](Picture& p) {
+         unit(p);
+         p.Line(0.2f, 0.5f, 0.4f, 0.5f);
+         p.Scale(0, 1, 2, 0);
+         p.Line(0.2f, 0.5f, 0.4f, 0.5f);
+         show(p);
+     },
+     {{60, 50}, {30, 50}}},
+    {"a line to infinity reaches the edge",
+     [](Picture& p) {
+         p.Scale(0, 1, 1e30, 0);
+         p.Line(0, 0.5f, kInf, 0.5f);
+         show(p);
+     },
+     {{0, 50}, {199, 50}}},
+    {"CLS leaves no ink",
+     [](Picture& p) {
+         unit(p);
+         p.Line(0.1f, 0.1f, 0.9f, 0.9f);
+         show(p);
+         p.Line(0.1f, 0.9f);
+         p.Cls();
+         show(p);
+     },
+     {}},
     // Windows that show nothing, with coordinates that once reached the
     // rasteriser as infinities and NaNs.
-    QTest::newRow("window as wide as the largest double, line to infinity") << Script([&](Picture& p) {
-        p.Scale(0, 0, DBL_MAX, 1);
-        p.Line(0.5f, 0.5f, kInf, 0.7f);
-        show(p);
-    }) << QList<QPoint>{};
-    QTest::newRow("window from the lowest to the largest double") << Script([&](Picture& p) {
-        p.Scale(-DBL_MAX, 1, DBL_MAX, 0);
-        p.Line(-kInf, 0.5f, kInf, 0.5f);
-        p.PSet(0, 0.5f);
-        show(p);
-    }) << QList<QPoint>{};
-    QTest::newRow("window wider than any float, point at infinity") << Script([&](Picture& p) {
-        p.Scale(0, 0, 1e39, 1);
-        p.PSet(kInf, 0.5f);
-        show(p);
-    }) << QList<QPoint>{};
-    QTest::newRow("NaN window") << Script([&](Picture& p) {
-        p.Scale(kNaN, 1, 1, 0);
-        p.Line(0.1f, 0.1f, 0.9f, 0.9f);
-        p.PSet(0.5f, 0.5f);
-        show(p);
-    }) << QList<QPoint>{};
-    QTest::newRow("window of no width") << Script([&](Picture& p) {
-        p.Scale(0.5, 1, 0.5, 0);
-        p.Line(0.5f, 0.1f, 0.5f, 0.9f);
-        show(p);
-    }) << QList<QPoint>{};
-    QTest::newRow("drawn under an empty window, then under a real one") << Script([&](Picture& p) {
-        p.Scale(0, 0, 0, 0);
-        p.Line(0.1f, 0.5f, 0.3f, 0.5f);
-        unit(p);
-        p.Line(0.7f, 0.5f);
-        show(p);
-    }) << QList<QPoint>{{100, 50}, {138, 50}};
-}
+    {"window as wide as the largest double, line to infinity",
+     [](Picture& p) {
+         p.Scale(0, 0, DBL_MAX, 1);
+         p.Line(0.5f, 0.5f, kInf, 0.7f);
+         show(p);
+     },
+     {}},
+    {"window from the lowest to the largest double",
+     [](Picture& p) {
+         p.Scale(-DBL_MAX, 1, DBL_MAX, 0);
+         p.Line(-kInf, 0.5f, kInf, 0.5f);
+         p.PSet(0, 0.5f);
+         show(p);
+     },
+     {}},
+    {"window wider than any float, point at infinity",
+     [](Picture& p) {
+         p.Scale(0, 0, 1e39, 1);
+         p.PSet(kInf, 0.5f);
+         show(p);
+     },
+     {}},
+    {"NaN window",
+     [](Picture& p) {
+         p.Scale(kNaN, 1, 1, 0);
+         p.Line(0.1f, 0.1f, 0.9f, 0.9f);
+         p.PSet(0.5f, 0.5f);
+         show(p);
+     },
+     {}},
+    {"window of no width",
+     [](Picture& p) {
+         p.Scale(0.5, 1, 0.5, 0);
+         p.Line(0.5f, 0.1f, 0.5f, 0.9f);
+         show(p);
+     },
+     {}},
+    {"drawn under an empty window, then under a real one",
+     [](Picture& p) {
+         p.Scale(0, 0, 0, 0);
+         p.Line(0.1f, 0.5f, 0.3f, 0.5f);
+         unit(p);
+         p.Line(0.7f, 0.5f);
+         show(p);
+     },
+     {{100, 50}, {138, 50}}},
+};
 
-void TestPicture::contract()
+class Contracts : public testing::TestWithParam<Contract> {};
+
+TEST_P(Contracts, shownIsWhatTheRecordRasterisesTo)
 {
-    QFETCH(Script, script);
-    QFETCH(QList<QPoint>, inked);
-
+    const auto& [name, script, inked] = GetParam();
     Picture picture;
     script(picture);
-    if (QTest::currentTestFailed())
+    if (HasFatalFailure())
         return;
-    const QImage shown = inkOf(picture.raster());
-    const QImage fresh = inkOf(Picture::rasterise(picture.snapshot(), toSize(kArea), 1, kBlack, kWhite));
-    QCOMPARE(shown.size(), kArea);
-    QVERIFY2(shown == fresh, "the picture shown is not what its record rasterises to");
-    if (inked.isEmpty())
-        QVERIFY(blank(shown));
-    for (const QPoint& p : inked)
-        QVERIFY2(shown.pixelColor(p).alpha() > 128,
-                 qPrintable(QString("no ink at (%1, %2)").arg(p.x()).arg(p.y())));
+    const InkImage shown = inkOf(picture.raster());
+    const InkImage fresh = inkOf(Picture::rasterise(picture.snapshot(), kArea, 1, kBlack, kWhite));
+    ASSERT_EQ(shown.size, kArea);
+    ASSERT_TRUE(shown == fresh) << "the picture shown is not what its record rasterises to";
+    if (inked.empty()) {
+        ASSERT_TRUE(blank(shown));
+    }
+    for (const auto& [x, y] : inked)
+        ASSERT_GT(shown.at(x, y), 128) << "no ink at (" << x << ", " << y << ")";
 }
 
+INSTANTIATE_TEST_SUITE_P(Picture, Contracts, testing::ValuesIn(kContracts), ROW_NAMES);
+
 // A line from a point to itself, of either kind, inks what a lone point does.
-void TestPicture::zeroLengthLineIsADot()
+TEST(Picture, zeroLengthLineIsADot)
 {
     Picture dot, line, penLine;
     for (Picture* p : {&dot, &line, &penLine})
@@ -169,25 +186,22 @@ void TestPicture::zeroLengthLineIsADot()
     penLine.Line(0.5f, 0.5f);
     for (Picture* p : {&dot, &line, &penLine})
         show(*p);
-    const QImage expected = inkOf(dot.raster());
-    QVERIFY(!blank(expected));
-    QVERIFY(inkOf(line.raster()) == expected);
-    QVERIFY(inkOf(penLine.raster()) == expected);
+    const InkImage expected = inkOf(dot.raster());
+    ASSERT_TRUE(!blank(expected));
+    ASSERT_TRUE(inkOf(line.raster()) == expected);
+    ASSERT_TRUE(inkOf(penLine.raster()) == expected);
 }
 
 // Under a window that shows nothing, drawing keeps nothing: a hundred
 // thousand points cost no memory and no time.
-void TestPicture::emptyWindowCostsNothing_data()
-{
-    QTest::addColumn<double>("x2");
-    QTest::newRow("NaN") << kNaN;
-    QTest::newRow("no width") << 0.0;
-    QTest::newRow("beyond 1e300") << 1e301;
-}
+class EmptyWindow : public testing::TestWithParam<double> {};
 
-void TestPicture::emptyWindowCostsNothing()
+// NaN, no width, beyond 1e300.
+INSTANTIATE_TEST_SUITE_P(Picture, EmptyWindow, testing::Values(kNaN, 0.0, 1e301));
+
+TEST_P(EmptyWindow, costsNothing)
 {
-    QFETCH(double, x2);
+    const double x2 = GetParam();
 
     Picture picture;
     picture.Scale(0, 1, x2, 0);
@@ -196,43 +210,50 @@ void TestPicture::emptyWindowCostsNothing()
         picture.PSet(float(i % 100) / 100, 0.5f);
         picture.Line(0.5f, 0.5f);
     }
-    QCOMPARE(picture.pointCount(), std::size_t{0});
-    QCOMPARE(picture.bytes(), before);
+    ASSERT_EQ(picture.pointCount(), std::size_t{0});
+    ASSERT_EQ(picture.bytes(), before);
 }
 
-void TestPicture::snapshotKeepsWhatItHeld_data()
-{
-    QTest::addColumn<Script>("after");
-    QTest::newRow("a new stroke") << Script([](Picture& p) { p.Line(0.1f, 0.9f, 0.9f, 0.1f); });
-    QTest::newRow("the pen drawing on") << Script([](Picture& p) { p.Line(0.9f, 0.9f); });
-    QTest::newRow("a dot") << Script([](Picture& p) { p.PSet(0.2f, 0.2f); });
-    QTest::newRow("CLS") << Script([](Picture& p) { p.Cls(); });
-    QTest::newRow("a new world window") << Script([](Picture& p) { p.Scale(0, 2, 2, 0); });
-}
+struct After {
+    const char* name;
+    Script after;
+};
+PRINTED_BY_NAME(After)
+
+const After kAfter[] = {
+    {"a new stroke", [](Picture& p) { p.Line(0.1f, 0.9f, 0.9f, 0.1f); }},
+    {"the pen drawing on", [](Picture& p) { p.Line(0.9f, 0.9f); }},
+    {"a dot", [](Picture& p) { p.PSet(0.2f, 0.2f); }},
+    {"CLS", [](Picture& p) { p.Cls(); }},
+    {"a new world window", [](Picture& p) { p.Scale(0, 2, 2, 0); }},
+};
+
+class SnapshotAfter : public testing::TestWithParam<After> {};
 
 // A snapshot shares the record with the picture, for rasterising on another
 // thread; whatever is drawn after it, the snapshot still holds what was
 // drawn before, and the picture what was drawn since.
-void TestPicture::snapshotKeepsWhatItHeld()
+TEST_P(SnapshotAfter, keepsWhatItHeld)
 {
-    QFETCH(Script, after);
+    const Script& after = GetParam().after;
     Picture picture;
     picture.Scale(0, 1, 1, 0);
     picture.Line(0.1f, 0.5f, 0.5f, 0.5f);
     const auto snapshot = picture.snapshot();
-    const QImage before = inkOf(Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite));
+    const InkImage before = inkOf(Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite));
 
     after(picture);
-    QCOMPARE(inkOf(Picture::rasterise(snapshot, toSize(kArea), 1, kBlack, kWhite)), before);
-    QCOMPARE(snapshot.record->strokes().size(), std::size_t(1));
+    ASSERT_EQ(inkOf(Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite)), before);
+    ASSERT_EQ(snapshot.record->strokes().size(), std::size_t(1));
     Picture fresh;
     fresh.Scale(0, 1, 1, 0);
     fresh.Line(0.1f, 0.5f, 0.5f, 0.5f);
     after(fresh);
     show(picture);
     show(fresh);
-    QCOMPARE(inkOf(picture.raster()), inkOf(fresh.raster()));
+    ASSERT_EQ(inkOf(picture.raster()), inkOf(fresh.raster()));
 }
 
-QTEST_MAIN(TestPicture)
-#include "tst_picture.moc"
+INSTANTIATE_TEST_SUITE_P(Picture, SnapshotAfter, testing::ValuesIn(kAfter), ROW_NAMES);
+
+}  // namespace

@@ -1,6 +1,6 @@
 #include "PictureRecord.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -12,62 +12,48 @@ std::vector<float> pointsOf(const PictureRecord& record, std::size_t stroke)
     return {xy.begin(), xy.end()};
 }
 
-}  // namespace
-
-class TestPictureRecord : public QObject {
-    Q_OBJECT
-
-private slots:
-    void penLineAfterPSetStartsThere();
-    void penLineAfterLineContinuesFromItsEnd();
-    void penLineOnFreshRecordStartsAtOrigin();
-    void clearEmptiesAndReturnsPenToOrigin();
-    void sameWorldWindowDoesNotGrow();
-    void newWorldWindowKeepsEarlierStrokes();
-};
-
-void TestPictureRecord::penLineAfterPSetStartsThere()
+TEST(PictureRecord, penLineAfterPSetStartsThere)
 {
     PictureRecord record;
     record.pset(0, 0);
     record.penLine(1, 2);
     record.penLine(3, 4);
-    QCOMPARE(record.strokes().size(), std::size_t{1});
-    QCOMPARE(pointsOf(record, 0), (std::vector<float>{0, 0, 1, 2, 3, 4}));
+    ASSERT_EQ(record.strokes().size(), std::size_t{1});
+    ASSERT_EQ(pointsOf(record, 0), (std::vector<float>{0, 0, 1, 2, 3, 4}));
 }
 
-void TestPictureRecord::penLineAfterLineContinuesFromItsEnd()
+TEST(PictureRecord, penLineAfterLineContinuesFromItsEnd)
 {
     PictureRecord record;
     record.line(0, 0, 10, 0);
     record.penLine(10, 5);
-    QCOMPARE(record.strokes().size(), std::size_t{1});
-    QCOMPARE(pointsOf(record, 0), (std::vector<float>{0, 0, 10, 0, 10, 5}));
+    ASSERT_EQ(record.strokes().size(), std::size_t{1});
+    ASSERT_EQ(pointsOf(record, 0), (std::vector<float>{0, 0, 10, 0, 10, 5}));
 
     record.line(1, 1, 2, 2);  // a start point given begins a new stroke
-    QCOMPARE(record.strokes().size(), std::size_t{2});
+    ASSERT_EQ(record.strokes().size(), std::size_t{2});
 }
 
-void TestPictureRecord::penLineOnFreshRecordStartsAtOrigin()
+TEST(PictureRecord, penLineOnFreshRecordStartsAtOrigin)
 {
     PictureRecord record;
     record.penLine(3, 4);
-    QCOMPARE(pointsOf(record, 0), (std::vector<float>{0, 0, 3, 4}));
+    ASSERT_EQ(pointsOf(record, 0), (std::vector<float>{0, 0, 3, 4}));
 }
 
-void TestPictureRecord::clearEmptiesAndReturnsPenToOrigin()
+TEST(PictureRecord, clearEmptiesAndReturnsPenToOrigin)
 {
     PictureRecord record;
     record.setWorld({-1, 1.4, 11, -0.1});
     record.line(1, 1, 5, 5);
     record.clear();
-    QVERIFY(record.strokes().empty());
+    ASSERT_TRUE(record.strokes().empty());
     record.penLine(2, 2);
-    QCOMPARE(pointsOf(record, 0), (std::vector<float>{0, 0, 2, 2}));
-    QCOMPARE(record.world(record.strokes()[0]), (WorldWindow{-1, 1.4, 11, -0.1}));
+    ASSERT_EQ(pointsOf(record, 0), (std::vector<float>{0, 0, 2, 2}));
+    ASSERT_EQ(record.world(record.strokes()[0]), (WorldWindow{-1, 1.4, 11, -0.1}));
 }
 
-void TestPictureRecord::sameWorldWindowDoesNotGrow()
+TEST(PictureRecord, sameWorldWindowDoesNotGrow)
 {
     PictureRecord record;
     record.setWorld({-1, 1.4, 11, -0.1});
@@ -75,21 +61,20 @@ void TestPictureRecord::sameWorldWindowDoesNotGrow()
     const auto bytes = record.bytes();
     for (int i = 0; i < 10000; ++i)
         record.setWorld({-1, 1.4, 11, -0.1});
-    QCOMPARE(record.bytes(), bytes);
+    ASSERT_EQ(record.bytes(), bytes);
 }
 
-void TestPictureRecord::newWorldWindowKeepsEarlierStrokes()
+TEST(PictureRecord, newWorldWindowKeepsEarlierStrokes)
 {
     PictureRecord record;
     record.setWorld({0, 1, 1, 0});
     record.pset(0.5f, 0.5f);
     record.setWorld({0, 2, 2, 0});
     record.penLine(1, 1);  // from the pen, but under the new window
-    QCOMPARE(record.strokes().size(), std::size_t{2});
-    QCOMPARE(record.world(record.strokes()[0]), (WorldWindow{0, 1, 1, 0}));
-    QCOMPARE(record.world(record.strokes()[1]), (WorldWindow{0, 2, 2, 0}));
-    QCOMPARE(pointsOf(record, 1), (std::vector<float>{0.5f, 0.5f, 1, 1}));
+    ASSERT_EQ(record.strokes().size(), std::size_t{2});
+    ASSERT_EQ(record.world(record.strokes()[0]), (WorldWindow{0, 1, 1, 0}));
+    ASSERT_EQ(record.world(record.strokes()[1]), (WorldWindow{0, 2, 2, 0}));
+    ASSERT_EQ(pointsOf(record, 1), (std::vector<float>{0.5f, 0.5f, 1, 1}));
 }
 
-QTEST_APPLESS_MAIN(TestPictureRecord)
-#include "tst_picturerecord.moc"
+}  // namespace

@@ -1,8 +1,10 @@
 #include "PolylineClipper.h"
+#include "TableNames.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <vector>
 
@@ -26,66 +28,50 @@ bool near(const Point& a, const Point& b)
     return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9;
 }
 
-}  // namespace
+struct Clipped {
+    const char* name;
+    std::vector<float> xy;
+    Runs expected;
+};
+PRINTED_BY_NAME(Clipped)
 
-Q_DECLARE_METATYPE(std::vector<float>)
-Q_DECLARE_METATYPE(Runs)
-
-class TestPolylineClipper : public QObject {
-    Q_OBJECT
-
-private slots:
-    void runs_data();
-    void runs();
+const Clipped kClipped[] = {
+    {"inside", {1, 1, 2, 3, 4, 4}, {{{1, 1}, {2, 3}, {4, 4}}}},
+    {"out and back in", {2, 5, 12, 5, 8, 5}, {{{2, 5}, {10, 5}}, {{10, 5}, {8, 5}}}},
+    {"crossing from outside to outside", {-5, 5, 15, 5}, {{{0, 5}, {10, 5}}}},
+    {"diagonal corner cut", {-1, 1, 1, -1}, {{{0, 0}, {0, 0}}}},
+    {"wholly outside", {-5, -5, -1, 20, 20, 20}, {}},
+    {"NaN breaks the line", {1, 1, 2, 2, kNaN, 3, 4, 4, 5, 5}, {{{1, 1}, {2, 2}}, {{4, 4}, {5, 5}}}},
+    {"NaN everywhere", {kNaN, kNaN, kNaN, 1, 1, kNaN}, {}},
+    // A spike to infinity leaves the box straight up from the finite point.
+    {"spike to infinity", {4, 5, 5, kInf, 6, 5}, {{{4, 5}, {4, 10}}, {{6, 10}, {6, 5}}}},
+    {"both ends infinite, beyond one edge", {-kInf, kInf, kInf, kInf}, {}},
+    {"infinite ends across", {-kInf, 5, kInf, 5}, {{{0, 5}, {10, 5}}}},
+    {"far end beyond two edges", {5, 5, 3e38f, 3e38f}, {{{5, 5}, {10, 10}}}},
+    {"largest floats", {-3.4e38f, 5, 3.4e38f, 5}, {{{0, 5}, {10, 5}}}},
+    {"lone point inside", {3, 3}, {{{3, 3}}}},
+    {"lone point outside", {11, 3}, {}},
+    {"lone infinite point", {kInf, 3}, {}},
+    {"nothing", {}, {}},
 };
 
-void TestPolylineClipper::runs_data()
-{
-    QTest::addColumn<std::vector<float>>("xy");
-    QTest::addColumn<Runs>("expected");
+class ClipsRuns : public testing::TestWithParam<Clipped> {};
 
-    QTest::newRow("inside") << std::vector<float>{1, 1, 2, 3, 4, 4} << Runs{{{1, 1}, {2, 3}, {4, 4}}};
-    QTest::newRow("out and back in") << std::vector<float>{2, 5, 12, 5, 8, 5}
-                                     << Runs{{{2, 5}, {10, 5}}, {{10, 5}, {8, 5}}};
-    QTest::newRow("crossing from outside to outside")
-        << std::vector<float>{-5, 5, 15, 5} << Runs{{{0, 5}, {10, 5}}};
-    QTest::newRow("diagonal corner cut") << std::vector<float>{-1, 1, 1, -1} << Runs{{{0, 0}, {0, 0}}};
-    QTest::newRow("wholly outside") << std::vector<float>{-5, -5, -1, 20, 20, 20} << Runs{};
-    QTest::newRow("NaN breaks the line")
-        << std::vector<float>{1, 1, 2, 2, kNaN, 3, 4, 4, 5, 5} << Runs{{{1, 1}, {2, 2}}, {{4, 4}, {5, 5}}};
-    QTest::newRow("NaN everywhere") << std::vector<float>{kNaN, kNaN, kNaN, 1, 1, kNaN} << Runs{};
-    // A spike to infinity leaves the box straight up from the finite point.
-    QTest::newRow("spike to infinity")
-        << std::vector<float>{4, 5, 5, kInf, 6, 5} << Runs{{{4, 5}, {4, 10}}, {{6, 10}, {6, 5}}};
-    QTest::newRow("both ends infinite, beyond one edge")
-        << std::vector<float>{-kInf, kInf, kInf, kInf} << Runs{};
-    QTest::newRow("infinite ends across") << std::vector<float>{-kInf, 5, kInf, 5} << Runs{{{0, 5}, {10, 5}}};
-    QTest::newRow("far end beyond two edges")
-        << std::vector<float>{5, 5, 3e38f, 3e38f} << Runs{{{5, 5}, {10, 10}}};
-    QTest::newRow("largest floats") << std::vector<float>{-3.4e38f, 5, 3.4e38f, 5} << Runs{{{0, 5}, {10, 5}}};
-    QTest::newRow("lone point inside") << std::vector<float>{3, 3} << Runs{{{3, 3}}};
-    QTest::newRow("lone point outside") << std::vector<float>{11, 3} << Runs{};
-    QTest::newRow("lone infinite point") << std::vector<float>{kInf, 3} << Runs{};
-    QTest::newRow("nothing") << std::vector<float>{} << Runs{};
-}
-
-void TestPolylineClipper::runs()
+TEST_P(ClipsRuns, toTheBox)
 {
-    QFETCH(std::vector<float>, xy);
-    QFETCH(Runs, expected);
+    const auto& [name, xy, expected] = GetParam();
 
     const Runs got = clip(xy);
-    QCOMPARE(got.size(), expected.size());
+    ASSERT_EQ(got.size(), expected.size());
     for (std::size_t r = 0; r < got.size(); ++r) {
-        QCOMPARE(got[r].size(), expected[r].size());
+        ASSERT_EQ(got[r].size(), expected[r].size());
         for (std::size_t i = 0; i < got[r].size(); ++i)
-            QVERIFY2(near(got[r][i], expected[r][i]), qPrintable(QString("run %1 point %2: (%3, %4)")
-                                                                     .arg(r)
-                                                                     .arg(i)
-                                                                     .arg(got[r][i].x, 0, 'g', 17)
-                                                                     .arg(got[r][i].y, 0, 'g', 17)));
+            ASSERT_TRUE(near(got[r][i], expected[r][i]))
+                << "run " << r << " point " << i << ": (" << std::setprecision(17) << got[r][i].x << ", "
+                << got[r][i].y << ")";
     }
 }
 
-QTEST_APPLESS_MAIN(TestPolylineClipper)
-#include "tst_polylineclipper.moc"
+INSTANTIATE_TEST_SUITE_P(PolylineClipper, ClipsRuns, testing::ValuesIn(kClipped), ROW_NAMES);
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include "PolylineSimplifier.h"
+#include "TableNames.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -41,104 +43,103 @@ Points sampled(double (*f)(double), double from, double to, int n)
     return points;
 }
 
-}  // namespace
-
-Q_DECLARE_METATYPE(Points)
-
-class TestPolylineSimplifier : public QObject {
-    Q_OBJECT
-
-private slots:
-    void keepsWithinTolerance_data();
-    void keepsWithinTolerance();
-    void exactShapes_data();
-    void exactShapes();
-    void arcOnAverage_data();
-    void arcOnAverage();
-};
-
 // Dense curves at the scale of the window: every dropped point stays within
 // the tolerance, the ends stay, and far fewer points remain.
-void TestPolylineSimplifier::keepsWithinTolerance_data()
-{
-    QTest::addColumn<Points>("points");
-    QTest::addColumn<int>("atMost");  // points expected to remain, at most
+struct Dense {
+    const char* name;
+    Points points;
+    int atMost;  // points expected to remain, at most
+};
+PRINTED_BY_NAME(Dense)
 
-    QTest::newRow("bell curve, 1001 points over 423 px")
-        << sampled([](double x) { return 145 * std::exp(-0.5 * std::pow((x - 253) / 25.0, 2)); }, 42, 465,
-                   1000)
-        << 250;
-    QTest::newRow("steep bell curve")
-        << sampled([](double x) { return 2000 * std::exp(-0.5 * std::pow((x - 253) / 2.0, 2)); }, 42, 465,
-                   1000)
-        << 400;
-    QTest::newRow("sine") << sampled([](double x) { return 50 * std::sin(x / 20); }, 0, 500, 1000) << 300;
-    QTest::newRow("flat") << sampled([](double) { return 3.0; }, 0, 500, 1000) << 2;
+std::vector<Dense> dense()
+{
+    return {
+        {"bell curve, 1001 points over 423 px",
+         sampled([](double x) { return 145 * std::exp(-0.5 * std::pow((x - 253) / 25.0, 2)); }, 42, 465,
+                 1000),
+         250},
+        {"steep bell curve",
+         sampled([](double x) { return 2000 * std::exp(-0.5 * std::pow((x - 253) / 2.0, 2)); }, 42, 465,
+                 1000),
+         400},
+        {"sine", sampled([](double x) { return 50 * std::sin(x / 20); }, 0, 500, 1000), 300},
+        {"flat", sampled([](double) { return 3.0; }, 0, 500, 1000), 2},
+    };
 }
 
-void TestPolylineSimplifier::keepsWithinTolerance()
+class KeepsWithinTolerance : public testing::TestWithParam<Dense> {};
+
+TEST_P(KeepsWithinTolerance, withFarFewerPoints)
 {
-    QFETCH(Points, points);
-    QFETCH(int, atMost);
+    const auto& [name, points, atMost] = GetParam();
 
     PolylineSimplifier simplifier(1, 1, 0.1);
     const auto kept = simplifier.simplify(points);
-    QCOMPARE(kept.front(), points.front());
-    QCOMPARE(kept.back(), points.back());
-    QVERIFY2(int(kept.size()) <= atMost, qPrintable(QString::number(kept.size())));
+    ASSERT_EQ(kept.front(), points.front());
+    ASSERT_EQ(kept.back(), points.back());
+    ASSERT_LE(int(kept.size()), atMost);
     const double worst = worstDistance(points, kept);
-    QVERIFY2(worst <= 0.1 + 1e-9, qPrintable(QString::number(worst)));
+    ASSERT_LE(worst, 0.1 + 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(PolylineSimplifier, KeepsWithinTolerance, testing::ValuesIn(dense()), ROW_NAMES);
 
 // Shapes whose result is known exactly, with anisotropic scales.
-void TestPolylineSimplifier::exactShapes_data()
-{
-    QTest::addColumn<Points>("points");
-    QTest::addColumn<Points>("expected");
+struct Exact {
+    const char* name;
+    Points points, expected;
+};
+PRINTED_BY_NAME(Exact)
 
-    QTest::newRow("corner") << Points{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}
-                            << Points{{0, 0}, {2, 0}, {2, 2}};
-    QTest::newRow("doubling back") << Points{{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}}
-                                   << Points{{0, 0}, {2, 0}, {0, 0}};
-    QTest::newRow("zigzag above tolerance")
-        << Points{{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}} << Points{{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}};
+const Exact kExact[] = {
+    {"corner", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+    {"doubling back", {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 0}}, {{0, 0}, {2, 0}, {0, 0}}},
+    {"zigzag above tolerance",
+     {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}},
+     {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}},
     // 0.01 world units are 0.05 device pixels at a scale of 5: dropped.
-    QTest::newRow("wobble below tolerance once scaled")
-        << Points{{0, 0}, {1, 0.01}, {2, 0}, {3, 0.01}, {4, 0}} << Points{{0, 0}, {4, 0}};
-    QTest::newRow("two points") << Points{{0, 0}, {5, 5}} << Points{{0, 0}, {5, 5}};
-    QTest::newRow("repeated point") << Points{{1, 1}, {1, 1}, {1, 1}} << Points{{1, 1}, {1, 1}};
-}
+    {"wobble below tolerance once scaled", {{0, 0}, {1, 0.01}, {2, 0}, {3, 0.01}, {4, 0}}, {{0, 0}, {4, 0}}},
+    {"two points", {{0, 0}, {5, 5}}, {{0, 0}, {5, 5}}},
+    {"repeated point", {{1, 1}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}}},
+};
 
-void TestPolylineSimplifier::exactShapes()
+class ExactShapes : public testing::TestWithParam<Exact> {};
+
+TEST_P(ExactShapes, withAnisotropicScales)
 {
-    QFETCH(Points, points);
-    QFETCH(Points, expected);
+    const auto& [name, points, expected] = GetParam();
 
     PolylineSimplifier simplifier(1, 5, 0.1);
     const auto kept = simplifier.simplify(points);
-    QCOMPARE(Points(kept.begin(), kept.end()), expected);
+    ASSERT_EQ(Points(kept.begin(), kept.end()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(PolylineSimplifier, ExactShapes, testing::ValuesIn(kExact), ROW_NAMES);
 
 // A dense arc of a circle: the segments that replace it lie on average on
 // the circle, neither inside it (as chords through the kept points would,
 // by two thirds of their sagitta) nor outside, and nowhere farther than the
 // tolerance from it.
-void TestPolylineSimplifier::arcOnAverage_data()
-{
-    QTest::addColumn<double>("radius");
-    QTest::addColumn<double>("sweep");  // radians
-    QTest::addColumn<double>("tolerance");
+struct Arc {
+    const char* name;
+    double radius;
+    double sweep;  // radians
+    double tolerance;
+};
+PRINTED_BY_NAME(Arc)
 
-    QTest::newRow("radius 40, quarter turn") << 40.0 << M_PI / 2 << 0.015;
-    QTest::newRow("radius 300, a third of a turn") << 300.0 << 2 * M_PI / 3 << 0.015;
-    QTest::newRow("radius 5, half a turn, coarse") << 5.0 << M_PI << 0.1;
-}
+const Arc kArcs[] = {
+    {"radius 40, quarter turn", 40.0, std::numbers::pi / 2, 0.015},
+    {"radius 300, a third of a turn", 300.0, 2 * std::numbers::pi / 3, 0.015},
+    {"radius 5, half a turn, coarse", 5.0, std::numbers::pi, 0.1},
+};
 
-void TestPolylineSimplifier::arcOnAverage()
+class ArcOnAverage : public testing::TestWithParam<Arc> {};
+
+TEST_P(ArcOnAverage, onTheCircle)
 {
-    QFETCH(double, radius);
-    QFETCH(double, sweep);
-    QFETCH(double, tolerance);
+    const auto& [name, radius, sweep, tolerance] = GetParam();
 
     const Point centre{250, 160};
     const int n = 2000;
@@ -149,9 +150,9 @@ void TestPolylineSimplifier::arcOnAverage()
     }
     PolylineSimplifier simplifier(1, 1, tolerance);
     const auto kept = simplifier.simplify(points);
-    QVERIFY2(kept.size() < points.size() / 4, qPrintable(QString::number(kept.size())));
-    QCOMPARE(kept.front(), points.front());
-    QCOMPARE(kept.back(), points.back());
+    ASSERT_LT(kept.size(), points.size() / 4);
+    ASSERT_EQ(kept.front(), points.front());
+    ASSERT_EQ(kept.back(), points.back());
 
     // The radius along the segments, sampled evenly along each.
     double sum = 0, worst = 0, length = 0;
@@ -167,9 +168,10 @@ void TestPolylineSimplifier::arcOnAverage()
         length += piece;
     }
     const double mean = sum / length;
-    QVERIFY2(std::abs(mean) <= 0.1 * tolerance, qPrintable(QString::number(mean / tolerance)));
-    QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst / tolerance)));
+    ASSERT_LE(std::abs(mean), 0.1 * tolerance) << mean / tolerance << " of the tolerance";
+    ASSERT_LE(worst, tolerance) << worst / tolerance << " of the tolerance";
 }
 
-QTEST_APPLESS_MAIN(TestPolylineSimplifier)
-#include "tst_polylinesimplifier.moc"
+INSTANTIATE_TEST_SUITE_P(PolylineSimplifier, ArcOnAverage, testing::ValuesIn(kArcs), ROW_NAMES);
+
+}  // namespace

@@ -1,9 +1,10 @@
 #include "SquareCut.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -40,89 +41,65 @@ double clippedArea(const std::vector<std::array<double, 3>>& halfPlanes)
     return std::abs(twice) / 2;
 }
 
-}  // namespace
-
-class TestSquareCut : public QObject {
-    Q_OBJECT
-
-private slots:
-    void directions_data();
-    void halfPlaneIsTheClippedArea_data() { directions_data(); }
-    void halfPlaneIsTheClippedArea();
-    void bandIsTheClippedArea_data() { directions_data(); }
-    void bandIsTheClippedArea();
-    void discIsTheClippedArea_data();
-    void discIsTheClippedArea();
-};
-
-void TestSquareCut::directions_data()
+double radians(double degrees)
 {
-    QTest::addColumn<double>("degrees");
-    for (const double degrees : {0.0, 1e-10, 7.0, 30.0, 45.0, 60.0, 90.0, 123.0, 200.0, 315.0})
-        QTest::addRow("%g degrees", degrees) << degrees;
+    return degrees * std::numbers::pi / 180;
 }
 
-void TestSquareCut::halfPlaneIsTheClippedArea()
+class Directions : public testing::TestWithParam<double> {};
+
+INSTANTIATE_TEST_SUITE_P(SquareCut, Directions,
+                         testing::Values(0.0, 1e-10, 7.0, 30.0, 45.0, 60.0, 90.0, 123.0, 200.0, 315.0));
+
+TEST_P(Directions, halfPlaneIsTheClippedArea)
 {
-    QFETCH(double, degrees);
-    const double nx = std::cos(qDegreesToRadians(degrees)), ny = std::sin(qDegreesToRadians(degrees));
+    const double degrees = GetParam();
+    const double nx = std::cos(radians(degrees)), ny = std::sin(radians(degrees));
     const SquareCut cut(nx, ny);
     for (double s = -1; s <= 1; s += 1.0 / 64) {
         const double expected = clippedArea({{nx, ny, s}});
-        QVERIFY2(std::abs(cut.below(s) - expected) < 1e-9,
-                 qPrintable(QString("at %1: %2, not %3").arg(s).arg(cut.below(s)).arg(expected)));
+        ASSERT_LT(std::abs(cut.below(s) - expected), 1e-9)
+            << "at " << s << ": " << cut.below(s) << ", not " << expected;
     }
 }
 
-void TestSquareCut::bandIsTheClippedArea()
+TEST_P(Directions, bandIsTheClippedArea)
 {
-    QFETCH(double, degrees);
-    const double nx = std::cos(qDegreesToRadians(degrees)), ny = std::sin(qDegreesToRadians(degrees));
+    const double degrees = GetParam();
+    const double nx = std::cos(radians(degrees)), ny = std::sin(radians(degrees));
     const SquareCut cut(nx, ny);
     for (const double width : {1.0, 2.0, 0.5})
         for (double s = -2; s <= 2; s += 1.0 / 32) {
             // The band's middle line lies s from the centre: n . q within width / 2 of -s.
             const double expected = clippedArea({{nx, ny, width / 2 - s}, {-nx, -ny, width / 2 + s}});
-            QVERIFY2(std::abs(cut.band(s, width) - expected) < 1e-9,
-                     qPrintable(QString("width %1 at %2: %3, not %4")
-                                    .arg(width)
-                                    .arg(s)
-                                    .arg(cut.band(s, width))
-                                    .arg(expected)));
+            ASSERT_LT(std::abs(cut.band(s, width) - expected), 1e-9)
+                << "width " << width << " at " << s << ": " << cut.band(s, width) << ", not " << expected;
         }
 }
 
-void TestSquareCut::discIsTheClippedArea_data()
-{
-    QTest::addColumn<double>("radius");
-    for (const double radius : {0.5, 1.0, 1.5, 3.0})
-        QTest::addRow("radius %g", radius) << radius;
-}
+class Radii : public testing::TestWithParam<double> {};
+
+INSTANTIATE_TEST_SUITE_P(SquareCut, Radii, testing::Values(0.5, 1.0, 1.5, 3.0));
 
 // The disc as the square cut by the tangents of 2,048 points of its circle:
 // its area exceeds the disc's by at most r^2 pi^3 / (3 n^2), 2.5e-6 r^2,
 // wherever the disc lies.
-void TestSquareCut::discIsTheClippedArea()
+TEST_P(Radii, discIsTheClippedArea)
 {
-    QFETCH(double, radius);
+    const double radius = GetParam();
     constexpr int kTangents = 2048;
     for (double cy = -radius - 0.75; cy <= radius + 0.75; cy += 0.125)
         for (double cx = -radius - 0.75; cx <= radius + 0.75; cx += 0.1875) {
             std::vector<std::array<double, 3>> tangents;
             for (int k = 0; k < kTangents; ++k) {
-                const double a = 2 * M_PI * k / kTangents, nx = std::cos(a), ny = std::sin(a);
+                const double a = 2 * std::numbers::pi * k / kTangents, nx = std::cos(a), ny = std::sin(a);
                 tangents.push_back({nx, ny, nx * cx + ny * cy + radius});
             }
             const double expected = clippedArea(tangents), share = discInSquare(cx, cy, radius);
-            QVERIFY2(std::abs(share - expected) < 3e-6 * radius * radius,
-                     qPrintable(QString("radius %1 at (%2, %3): %4, not %5")
-                                    .arg(radius)
-                                    .arg(cx)
-                                    .arg(cy)
-                                    .arg(share)
-                                    .arg(expected)));
+            ASSERT_LT(std::abs(share - expected), 3e-6 * radius * radius)
+                << "radius " << radius << " at (" << cx << ", " << cy << "): " << share << ", not "
+                << expected;
         }
 }
 
-QTEST_APPLESS_MAIN(TestSquareCut)
-#include "tst_squarecut.moc"
+}  // namespace

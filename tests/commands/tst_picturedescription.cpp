@@ -1,24 +1,12 @@
 #include "PictureDescription.h"
-#include "QtText.h"
+#include "TableNames.h"
+#include "Utf8.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
-
-using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(std::vector<commands::Curve>)
-Q_DECLARE_METATYPE(std::vector<bool>)
-
-class TestPictureDescription : public QObject {
-    Q_OBJECT
-
-private slots:
-    void tells_data();
-    void tells();
-    void clearTellsNothing();
-};
 
 namespace {
 
@@ -26,76 +14,85 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The curve GRAF draws for 0.6 and 5: its peak is 1 / (0.6 sqrt(2 pi)) = 0.664904.
 const commands::Curve kFirst{0x1.333334p-1f, 5.0f, 0x1.546e44p-1f};
-const QString kFirstTold = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。"_s;
+const std::u16string kFirstTold = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。";
 
-}  // namespace
+struct Told {
+    const char* name;
+    std::vector<commands::Curve> curves;
+    std::vector<bool> added;
+    std::u16string text;
+};
+PRINTED_BY_NAME(Told)
 
-void TestPictureDescription::tells_data()
+std::vector<Told> told()
 {
-    QTest::addColumn<std::vector<commands::Curve>>("curves");
-    QTest::addColumn<std::vector<bool>>("added");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("nothing drawn") << std::vector<commands::Curve>{} << std::vector<bool>{} << u"なし"_s;
-    QTest::newRow("one curve") << std::vector<commands::Curve>{kFirst} << std::vector<bool>{true}
-                               << kFirstTold;
-    QTest::newRow("the same curve twice is told once")
-        << std::vector<commands::Curve>{kFirst, kFirst} << std::vector<bool>{true, false} << kFirstTold;
-    QTest::newRow("two curves, in drawing order")
-        << std::vector<commands::Curve>{kFirst, {2.0f, 7.5f, 0x1.988454p-3f}} << std::vector<bool>{true, true}
-        << kFirstTold + u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"_s;
-    QTest::newRow("full texts' values, negative mean")
-        << std::vector<commands::Curve>{{0x1.333334p-2f, -1.0f, 0x1.546e44p+0f}} << std::vector<bool>{true}
-        << u"標準偏差値 0.3、平均値 -1、頂点の高さ 1.33。"_s;
-    QTest::newRow("a mean of -0 is a mean of 0")
-        << std::vector<commands::Curve>{{1.0f, 0.0f, 0.5f}, {1.0f, -0.0f, 0.5f}}
-        << std::vector<bool>{true, false} << u"標準偏差値 1、平均値 0、頂点の高さ 0.5。"_s;
-    QTest::newRow("same mean, other deviation")
-        << std::vector<commands::Curve>{{1.0f, 5.0f, 0.5f}, {2.0f, 5.0f, 0.25f}}
-        << std::vector<bool>{true, true}
-        << u"標準偏差値 1、平均値 5、頂点の高さ 0.5。標準偏差値 2、平均値 5、頂点の高さ 0.25。"_s;
-    QTest::newRow("a peak beyond float's range")
-        << std::vector<commands::Curve>{{0x1.5c73p-130f, 5.0f, kInf}} << std::vector<bool>{true}
-        << u"標準偏差値 1e-39、平均値 5、頂点の高さ 無限大。"_s;
+    std::vector<Told> rows = {
+        {"nothing drawn", {}, {}, u"なし"},
+        {"one curve", {kFirst}, {true}, kFirstTold},
+        {"the same curve twice is told once", {kFirst, kFirst}, {true, false}, kFirstTold},
+        {"two curves, in drawing order",
+         {kFirst, {2.0f, 7.5f, 0x1.988454p-3f}},
+         {true, true},
+         kFirstTold + u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"},
+        {"full texts' values, negative mean",
+         {{0x1.333334p-2f, -1.0f, 0x1.546e44p+0f}},
+         {true},
+         u"標準偏差値 0.3、平均値 -1、頂点の高さ 1.33。"},
+        {"a mean of -0 is a mean of 0",
+         {{1.0f, 0.0f, 0.5f}, {1.0f, -0.0f, 0.5f}},
+         {true, false},
+         u"標準偏差値 1、平均値 0、頂点の高さ 0.5。"},
+        {"same mean, other deviation",
+         {{1.0f, 5.0f, 0.5f}, {2.0f, 5.0f, 0.25f}},
+         {true, true},
+         u"標準偏差値 1、平均値 5、頂点の高さ 0.5。標準偏差値 2、平均値 5、頂点の高さ 0.25。"},
+        {"a peak beyond float's range",
+         {{0x1.5c73p-130f, 5.0f, kInf}},
+         {true},
+         u"標準偏差値 1e-39、平均値 5、頂点の高さ 無限大。"},
+    };
 
     // Past ten curves only their number is told; repeats are not counted.
-    std::vector<commands::Curve> many;
-    std::vector<bool> added;
-    QString told;
+    Told many{"twelve curves and a repeat", {}, {}, {}};
     for (int i = 1; i <= 12; ++i) {
-        many.push_back({float(i), 5.0f, 1.0f});
-        added.push_back(true);
-        if (i <= 10)
-            told += u"標準偏差値 %1、平均値 5、頂点の高さ 1。"_s.arg(i);
+        many.curves.push_back({float(i), 5.0f, 1.0f});
+        many.added.push_back(true);
+        if (i <= 10) {
+            const std::string number = std::to_string(i);
+            many.text +=
+                u"標準偏差値 " + std::u16string(number.begin(), number.end()) + u"、平均値 5、頂点の高さ 1。";
+        }
     }
-    many.push_back({3.0f, 5.0f, 1.0f});
-    added.push_back(false);
-    QTest::newRow("twelve curves and a repeat") << many << added << told + u"ほか 2 件。"_s;
+    many.curves.push_back({3.0f, 5.0f, 1.0f});
+    many.added.push_back(false);
+    many.text += u"ほか 2 件。";
+    rows.push_back(many);
+    return rows;
 }
 
-void TestPictureDescription::tells()
-{
-    QFETCH(std::vector<commands::Curve>, curves);
-    QFETCH(std::vector<bool>, added);
-    QFETCH(QString, text);
+class Tells : public testing::TestWithParam<Told> {};
 
+TEST_P(Tells, eachDistinctCurve)
+{
+    const auto& [name, curves, added, text] = GetParam();
     PictureDescription description;
     for (std::size_t i = 0; i < curves.size(); ++i)
-        QCOMPARE(description.add(curves[i]), added[i]);
-    QCOMPARE(toQString(description.text()), text);
+        ASSERT_EQ(description.add(curves[i]), added[i]) << "curve " << i;
+    ASSERT_EQ(utf8(description.text()), utf8(text));
 }
 
-void TestPictureDescription::clearTellsNothing()
+INSTANTIATE_TEST_SUITE_P(PictureDescription, Tells, testing::ValuesIn(told()), ROW_NAMES);
+
+TEST(PictureDescription, clearTellsNothing)
 {
     PictureDescription description;
     for (int i = 1; i <= 12; ++i)
         description.add({float(i), 5.0f, 1.0f});
     description.clear();
-    QCOMPARE(toQString(description.text()), u"なし"_s);
+    ASSERT_EQ(utf8(description.text()), utf8(u"なし"));
     // Cleared means forgotten: the same curve is new again, and told alone.
-    QVERIFY(description.add(kFirst));
-    QCOMPARE(toQString(description.text()), kFirstTold);
+    ASSERT_TRUE(description.add(kFirst));
+    ASSERT_EQ(utf8(description.text()), utf8(kFirstTold));
 }
 
-QTEST_GUILESS_MAIN(TestPictureDescription)
-#include "tst_picturedescription.moc"
+}  // namespace

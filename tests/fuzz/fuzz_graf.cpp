@@ -7,11 +7,9 @@
 #include "FuzzSupport.h"
 #include "NumberText.h"
 #include "Picture.h"
+#include "Pixels.h"
 #include "PlotState.h"
 #include "QtText.h"
-#include "RasterInk.h"
-
-#include <QImage>
 
 #include <algorithm>
 #include <bit>
@@ -83,13 +81,13 @@ void check(const unsigned char* data, std::size_t size)
     FUZZ_CHECK(std::holds_alternative<commands::Curve>(
         commands::Graf(u"0.6", u"3", state, picture)));  // a picture to keep
     picture.addNew();
-    const QImage before = imageOf(picture.raster());
+    const ColourImage before = imageOf(picture.raster());
     const PlotState was = state;
 
     CountingSurface counting(picture);
     const auto drawn = commands::Graf(toUtf16(deviation), toUtf16(mean), state, counting);
     picture.addNew();
-    const QImage after = imageOf(picture.raster());
+    const ColourImage after = imageOf(picture.raster());
 
     if (std::holds_alternative<commands::Refusal>(drawn)) {
         FUZZ_CHECK(counting.lines + counting.penLines + counting.points == 0);

@@ -4,9 +4,7 @@
 // changes no pixel, and CLS leaves no ink.
 #include "FuzzSupport.h"
 #include "Picture.h"
-#include "RasterInk.h"
-
-#include <QImage>
+#include "Pixels.h"
 
 #include <array>
 #include <cfloat>
@@ -100,7 +98,7 @@ void run(const unsigned char* data, std::size_t size)
     std::array<float, 4> lastXY{};
 
     const auto shownIsFresh = [&] {
-        const QImage fresh =
+        const InkImage fresh =
             inkOf(Picture::rasterise(picture.snapshot(), at.logical, at.ratio, kBlack, kWhite));
         FUZZ_CHECK(inkOf(picture.raster()) == fresh);
     };
@@ -159,7 +157,7 @@ void run(const unsigned char* data, std::size_t size)
             // The last stroke again, once it is shown: no pixel changes.
             if (last != Last::None) {
                 picture.addNew();
-                const QImage before = inkOf(picture.raster());
+                const InkImage before = inkOf(picture.raster());
                 if (last == Last::Line)
                     picture.Line(lastXY[0], lastXY[1], lastXY[2], lastXY[3]);
                 else

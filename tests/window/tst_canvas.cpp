@@ -3,7 +3,7 @@
 #include "DrawGraph.h"
 #include "Picture.h"
 #include "PlotState.h"
-#include "RasterInk.h"
+#include "RasterImage.h"
 #include "RegionArea.h"
 #include "TileGrid.h"
 
@@ -307,8 +307,8 @@ void TestCanvas::resizeRasterisesInTheBackground()
     drawCurves(fresh, curves);
     fresh.addNew();
     const QImage shown = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, imageOf(fresh.raster()));
-    QCOMPARE(c->upToDateImage(), imageOf(fresh.raster()));
+    QCOMPARE(shown, colourImage(fresh.raster()));
+    QCOMPARE(c->upToDateImage(), colourImage(fresh.raster()));
 }
 
 // While the picture at a new size is made in the background, the canvas
@@ -390,7 +390,7 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
                         toRgb(c->palette().color(c->foregroundRole())),
                         toRgb(c->palette().color(c->backgroundRole())));
         fresh.addNew();
-        return imageOf(fresh.raster()).convertToFormat(QImage::Format_RGB32);
+        return colourImage(fresh.raster()).convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] { return c->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising() && shown() == freshImage(), 20000);

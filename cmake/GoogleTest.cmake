@@ -1,0 +1,26 @@
+# GoogleTest for the plain core's tests, built from the source Debian's
+# googletest package ships, so that the same tests build natively, for
+# Windows and as WebAssembly. Defines normgraph_core_test(NAME SOURCE LIBS...).
+set(NORMGRAPH_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source")
+if(NOT EXISTS ${NORMGRAPH_GTEST_SOURCE}/CMakeLists.txt)
+  normgraph_missing("GoogleTest's source not found at ${NORMGRAPH_GTEST_SOURCE}: no core tests")
+  return()
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+# Emscripten's build runs without threads.
+if(EMSCRIPTEN)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+endif()
+add_subdirectory(${NORMGRAPH_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Its own code, not ours: its warnings are not ours to make errors of.
+set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+
+# A test of the plain core: NAME is its CTest name, tst_SOURCE its file.
+function(normgraph_core_test name source)
+  add_executable(tst_${source} tst_${source}.cpp)
+  target_link_libraries(tst_${source} PRIVATE ${ARGN} gtest_main normgraph_warnings)
+  target_include_directories(tst_${source} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND tst_${source})
+endfunction()
+set(NORMGRAPH_CORE_TESTS ON)
