@@ -1,15 +1,19 @@
 // The pictures of a table of GRAF commands, rasterised at device pixel ratios
 // 1, 1.5 and 2, hashed pixel by pixel and compared with the hashes this table
-// holds. The same test runs natively and as WebAssembly under node, so the
-// two builds draw the same pixels, bit for bit. Plain C++ with no test
-// framework, so that it runs wherever the core does.
+// holds. The same test runs natively, under Wine and as WebAssembly under
+// node, so every build draws the same pixels, bit for bit.
 #include "Commands.h"
 #include "Picture.h"
 #include "PlotState.h"
+#include "TableNames.h"
+
+#include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -26,6 +30,11 @@ struct Case {
     double ratio;
     std::uint64_t hash;  // of the ink and the coloured image
 };
+
+[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name << " at ratio " << c.ratio;
+}
 
 // FNV-1a, 64 bits.
 class Fnv {
@@ -47,16 +56,16 @@ private:
 // The window's picture area at its designed size.
 constexpr Size kArea{507, 329};
 
-std::uint64_t hashOf(const Case& c, bool& drew)
+// The picture the case draws, hashed; nothing when a GRAF is refused.
+std::optional<std::uint64_t> hashOf(const Case& c)
 {
     Picture picture;
     PlotState state;
     picture.fitRaster(kArea, c.ratio, rgb(0, 0, 0), rgb(255, 255, 255));
     commands::Clear(state, picture);
-    drew = true;
     for (const Graf& g : c.grafs)
-        drew = drew &&
-               std::holds_alternative<commands::Curve>(commands::Graf(g.deviation, g.mean, state, picture));
+        if (!std::holds_alternative<commands::Curve>(commands::Graf(g.deviation, g.mean, state, picture)))
+            return std::nullopt;
     picture.addNew();
     const Raster& raster = picture.raster();
     const auto ink = raster.coverage();
@@ -76,12 +85,8 @@ std::uint64_t hashOf(const Case& c, bool& drew)
     return fnv.value();
 }
 
-}  // namespace
-
-int main()
-{
-    // clang-format off
-    const std::vector<Case> cases = {
+// clang-format off
+const std::vector<Case> kCases = {
         {"default", {{u"0.6", u"5"}}, 1, 0x431010d488cb5f48u},
         {"default", {{u"0.6", u"5"}}, 1.5, 0x406b19d4bd85bff5u},
         {"default", {{u"0.6", u"5"}}, 2, 0x58b83cad4beb13bfu},
@@ -103,19 +108,24 @@ int main()
         {"mean 12, cut off", {{u"1", u"12"}}, 1, 0xc153643bc536655cu},
         {"mean 12, cut off", {{u"1", u"12"}}, 1.5, 0x8e556458b95bef49u},
         {"mean 12, cut off", {{u"1", u"12"}}, 2, 0xa60f45ee384fb223u},
-    };
-    // clang-format on
-    int failed = 0;
-    for (const Case& c : cases) {
-        bool drew = false;
-        const std::uint64_t got = hashOf(c, drew);
-        const bool ok = drew && got == c.hash;
-        failed += !ok;
-        std::printf("%s %-28s ratio %-4g %016" PRIx64 "%s\n", ok ? "PASS" : "FAIL", c.name, c.ratio, got,
-                    !drew ? " (GRAF refused)"
-                    : ok  ? ""
-                          : " (hash differs)");
-    }
-    std::printf("%d of %d cases differ\n", failed, int(cases.size()));
-    return failed == 0 ? 0 : 1;
+};
+
+// clang-format on
+
+class RasterHashes : public testing::TestWithParam<Case> {};
+
+TEST_P(RasterHashes, areTheSameOnEveryBuild)
+{
+    const Case& c = GetParam();
+    const std::optional<std::uint64_t> got = hashOf(c);
+    ASSERT_TRUE(got) << "a GRAF was refused";
+    std::printf("%-28s ratio %-4g %016" PRIx64 "\n", c.name, c.ratio, *got);
+    ASSERT_EQ(*got, c.hash) << std::hex << *got << " against " << c.hash;
 }
+
+INSTANTIATE_TEST_SUITE_P(Picture, RasterHashes, testing::ValuesIn(kCases), [](const auto& info) {
+    return rowName(info.index,
+                   std::string(info.param.name) + " ratio " + testing::PrintToString(info.param.ratio));
+});
+
+}  // namespace
