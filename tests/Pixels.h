@@ -106,12 +106,16 @@ public:
         for (int y = 0; y < size_.height; ++y)
             for (int x = 0; x < size_.width; ++x)
                 if (in_[index(x, y)])
-                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
         return r;
     }
 
 private:
-    std::size_t index(int x, int y) const { return std::size_t(y) * std::size_t(size_.width) + std::size_t(x); }
+    std::size_t index(int x, int y) const
+    {
+        return std::size_t(y) * std::size_t(size_.width) + std::size_t(x);
+    }
 
     Size size_;
     std::vector<bool> in_;
