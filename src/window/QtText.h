@@ -8,9 +8,11 @@
 // The plain core's UTF-16 texts as Qt's, and back: the same code units, so
 // a position in one is the same position in the other.
 
+// Unit for unit: QString::fromUtf16 would take a leading U+FEFF or U+FFFE
+// for a byte order mark, dropping it or swapping every unit after it.
 inline QString toQString(std::u16string_view text)
 {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return QStringView(text.data(), qsizetype(text.size())).toString();
 }
 
 // Valid while the text it views lives unchanged.
