@@ -211,9 +211,10 @@ void Canvas::drawStretched(QPainter& painter)
     if (image.isNull())
         return;
     const double sx = double(width()) / image.width(), sy = double(height()) / image.height();
-    for (const Rect& r : raster.colouredTiles())
-        painter.drawImage(QRectF(r.left * sx, r.top * sy, r.width() * sx, r.height() * sy), image,
-                          QRectF(toQRect(r)));
+    // As a region, whose rectangles join runs of tiles across rows too: the
+    // fewer seams, the closer the pieces come to the whole image stretched.
+    for (const QRect& r : toQRegion(raster.colouredTiles()))
+        painter.drawImage(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy), image, QRectF(r));
 }
 
 void Canvas::changeEvent(QEvent* event)
