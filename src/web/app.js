@@ -1,0 +1,116 @@
+// Form1: the page's controls wired to the program's commands, as the
+// desktop window wires its own.
+import { DesignLayout } from './design-layout.js';
+import { PictureView } from './picture-view.js';
+import { Program } from './program.js';
+
+const $ = (id) => document.getElementById(id);
+
+class Form1 {
+  #program = null;
+  #loaded;
+  #view;
+  #texts = [$('Text1'), $('Text2')];
+  #description = $('description');
+  #dialog = $('message');
+
+  constructor() {
+    new DesignLayout(document.querySelector('.controls')).apply();
+    this.#view = new PictureView($('canvas'));
+    this.#loaded = Program.load().then((program) => {
+      this.#program = program;
+      this.#view.show(program);
+      // What was typed before the program was there.
+      for (const box of this.#texts) this.#plain(box);
+    });
+    for (const box of this.#texts) {
+      box.addEventListener('input', (event) => this.#change(box, event));
+      // A composition's end may come after its last input event.
+      box.addEventListener('compositionend', () => this.#plain(box));
+    }
+    $('Command1').addEventListener('click', () => this.#run(() => this.#graf()));
+    $('Command2').addEventListener('click', () => this.#run(() => this.#cls()));
+    $('Command3').addEventListener('click', () => this.#end());
+  }
+
+  // A click before the program has loaded runs once it has.
+  #run(command) {
+    if (this.#program) command();
+    else this.#loaded.then(command);
+  }
+
+  // Either box's Change: what an input method typed is shown in plain
+  // characters, never in the middle of a composition, and the world window
+  // is set again.
+  #change(box, event) {
+    if (!this.#program) return;
+    if (!event.isComposing) this.#plain(box);
+    this.#program.initScale();
+  }
+
+  #plain(box) {
+    if (!this.#program) return;
+    const text = box.value;
+    const plain = this.#program.plain(text);
+    if (plain === text) return;
+    const { selectionStart, selectionEnd, selectionDirection } = box;
+    box.value = plain;
+    box.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+  }
+
+  #graf() {
+    const refusal = this.#program.graf(this.#texts[0].value, this.#texts[1].value);
+    if (refusal) {
+      this.#showMessage(refusal.message, $(refusal.box));
+      return;
+    }
+    this.#view.paint();
+    this.#describe();
+  }
+
+  #cls() {
+    this.#program.clear();
+    this.#view.paint();
+    this.#describe();
+  }
+
+  // Ends the program: the browser closes the window where it lets the page
+  // do so, and otherwise the form gives way to a notice.
+  #end() {
+    window.close();
+    if (window.closed) return;
+    $('Form1').remove();
+    this.#program = null;
+    const ended = $('ended');
+    ended.hidden = false;
+    ended.querySelector('a').focus();
+  }
+
+  // A new description is announced: the output is a live region.
+  #describe() {
+    const text = this.#program.description();
+    if (this.#description.textContent !== text) this.#description.textContent = text;
+  }
+
+  // The message, modal; then straight back to the text to put right, ready
+  // to be typed over.
+  #showMessage(text, box) {
+    $('message-text').textContent = text;
+    this.#dialog.addEventListener(
+      'close',
+      () => {
+        box.focus();
+        box.select();
+      },
+      { once: true },
+    );
+    this.#dialog.showModal();
+  }
+}
+
+new Form1();
+
+// Once the page is up, it is kept for use with no network.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+}

@@ -1,0 +1,70 @@
+// The canvas that shows the program's picture: rasterised by the program at
+// the canvas's size in device pixels, so it is crisp at any zoom, drawn
+// afresh from its record when that size changes, and otherwise updated only
+// where it changed.
+export class PictureView {
+  #canvas;
+  #context;
+  #program = null;
+  #size = { width: 0, height: 0 };
+
+  constructor(canvas) {
+    this.#canvas = canvas;
+    this.#context = canvas.getContext('2d', { alpha: false });
+    const observer = new ResizeObserver(() => this.fit());
+    // Device pixels change with the zoom as well as with the size.
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch {
+      observer.observe(canvas);
+    }
+  }
+
+  show(program) {
+    this.#program = program;
+    this.fit();
+  }
+
+  // Fits the picture to the canvas's size, its device pixel ratio and its
+  // colours, and paints what that changed.
+  fit() {
+    if (!this.#program) return;
+    const box = this.#canvas.getBoundingClientRect();
+    const style = getComputedStyle(this.#canvas);
+    const size = this.#program.fit(
+      Math.round(box.width),
+      Math.round(box.height),
+      window.devicePixelRatio || 1,
+      colourOf(style.color),
+      colourOf(style.backgroundColor),
+    );
+    if (size.width !== this.#canvas.width || size.height !== this.#canvas.height) {
+      this.#canvas.width = size.width;
+      this.#canvas.height = size.height;
+    }
+    this.#size = size;
+    this.paint();
+  }
+
+  // Puts into the canvas what the program says changed.
+  paint() {
+    if (!this.#program) return;
+    const { paperAll, rects } = this.#program.repaint();
+    const { width, height } = this.#size;
+    if (paperAll) {
+      this.#context.fillStyle = getComputedStyle(this.#canvas).backgroundColor;
+      this.#context.fillRect(0, 0, width, height);
+    }
+    for (const rect of rects) {
+      const pixels = new ImageData(this.#program.image(rect, width, height), width, height);
+      const [left, top, right, bottom] = rect;
+      this.#context.putImageData(pixels, 0, 0, left, top, right - left, bottom - top);
+    }
+  }
+}
+
+// A computed CSS colour, "rgb(r, g, b)" or "rgba(r, g, b, a)", as 0xffRRGGBB.
+function colourOf(css) {
+  const [r, g, b] = css.match(/[\d.]+/g).map(Number);
+  return (0xff000000 | (r << 16) | (g << 8) | b) >>> 0;
+}
