@@ -34,6 +34,8 @@ export async function launchBrowser() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
+    // A page that stops answering fails its test within a minute.
+    protocolTimeout: 60_000,
     // Root in CI's containers has no user namespaces for the sandbox.
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--no-first-run', '--lang=ja'],
   });

@@ -1,0 +1,67 @@
+// The canvas's picture as the native build's tests see a raster: hashed
+// pixel by pixel with FNV-1a over its ink and its colours, and compared with
+// the hashes tests/core/tst_rasterhashes.cpp holds, which the native build,
+// the Windows build and the core under node all draw.
+import fs from 'node:fs';
+import path from 'node:path';
+import { sourceDir } from './session.js';
+
+// The table of cases: name, GRAFs drawn over each other after a CLS, device
+// pixel ratio, and the hash as 16 hex digits. Read from the C++ test, so that
+// there is one table.
+export function rasterHashCases() {
+  const source = fs.readFileSync(path.join(sourceDir, 'tests', 'core', 'tst_rasterhashes.cpp'), 'utf8');
+  const cases = [];
+  const row = /^\s*\{"([^"]+)", \{(.*)\}, ([\d.]+), 0x([0-9a-f]{16})u\},$/gm;
+  for (const [, name, grafs, ratio, hash] of source.matchAll(row)) {
+    const texts = [...grafs.matchAll(/u"([^"]*)"/g)].map((m) => m[1]);
+    const pairs = [];
+    for (let i = 0; i < texts.length; i += 2) pairs.push([texts[i], texts[i + 1]]);
+    cases.push({ name, grafs: pairs, ratio: Number(ratio), hash });
+  }
+  if (cases.length === 0) throw new Error('no cases found in tst_rasterhashes.cpp');
+  return cases;
+}
+
+// The canvas's pixels hashed as tst_rasterhashes hashes a raster: each row's
+// ink, then its colours as R, G, B. Drawn black on white, a pixel's ink is
+// 255 less its grey; a pixel that is not grey cannot be told apart that way,
+// and is reported instead.
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const { width, height } = canvas;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    // FNV-1a, 64 bits, in two 32-bit halves: the prime is 2^40 + 0x1b3.
+    let lo = 0x84222325;
+    let hi = 0xcbf29ce4;
+    const add = (byte) => {
+      lo ^= byte;
+      const low = (lo >>> 0) * 0x1b3;
+      const carry = Math.floor(low / 0x100000000);
+      hi = ((hi >>> 0) * 0x1b3 + carry + ((lo >>> 0) << 8 >>> 0)) % 0x100000000;
+      lo = low % 0x100000000;
+    };
+    for (let y = 0; y < height; ++y) {
+      const row = y * width * 4;
+      for (let x = 0; x < width; ++x) {
+        const at = row + 4 * x;
+        if (pixels[at] !== pixels[at + 1] || pixels[at] !== pixels[at + 2] || pixels[at + 3] !== 255)
+          return { notGrey: [x, y, ...pixels.subarray(at, at + 4)] };
+        add(255 - pixels[at]);
+      }
+      for (let x = 0; x < width; ++x) for (let c = 0; c < 3; ++c) add(pixels[row + 4 * x + c]);
+    }
+    const hex = (n) => (n >>> 0).toString(16).padStart(8, '0');
+    return { hash: hex(hi) + hex(lo), width, height };
+  });
+}
+
+// Whether the canvas holds nothing but paper.
+export async function canvasBlank(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return pixels.every((value) => value === 255);
+  });
+}

@@ -1,0 +1,47 @@
+// The page draws the same pixels as the native build: the canvas's picture
+// for each case of the core's table, at the window's designed size and at
+// device pixel ratios 1, 1.5 and 2, has the hash the native raster has.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { canvasHash, rasterHashCases } from './picture.js';
+import { launchBrowser, openPage, serveSite } from './session.js';
+
+// One page per ratio, opened as its cases come.
+const cases = rasterHashCases().sort((a, b) => a.ratio - b.ratio);
+
+describe('the picture, pixel for pixel', () => {
+  let site;
+  let browser;
+  let page;
+  before(async () => {
+    site = await serveSite();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.stop();
+  });
+
+  for (const c of cases) {
+    test(`${c.name} at ratio ${c.ratio}`, async () => {
+      if (page?.ratio !== c.ratio) {
+        await page?.close();
+        // The window's picture area at its designed size: 507 x 329.
+        page = await openPage(browser, site.url, { width: 507, height: 329, deviceScaleFactor: c.ratio });
+        page.ratio = c.ratio;
+      }
+      await page.click('#Command2');
+      for (const [deviation, mean] of c.grafs) {
+        await page.$eval('#Text1', (box, text) => (box.value = text), deviation);
+        await page.$eval('#Text2', (box, text) => (box.value = text), mean);
+        await page.click('#Command1');
+        assert.equal(await page.$eval('#message', (dialog) => dialog.open), false, 'a GRAF was refused');
+      }
+      const got = await canvasHash(page);
+      assert.equal(got.width, Math.round(507 * c.ratio));
+      assert.equal(got.height, Math.round(329 * c.ratio));
+      assert.equal(got.hash, c.hash, JSON.stringify(got));
+      assert.deepEqual(page.errors, []);
+    });
+  }
+});
