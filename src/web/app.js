@@ -13,6 +13,7 @@ class Form1 {
   #texts = [$('Text1'), $('Text2')];
   #description = $('description');
   #dialog = $('message');
+  #putRight = null; // the box to go back to when the message closes
 
   constructor() {
     new DesignLayout(document.querySelector('.controls')).apply();
@@ -31,6 +32,11 @@ class Form1 {
     $('Command1').addEventListener('click', () => this.#run(() => this.#graf()));
     $('Command2').addEventListener('click', () => this.#run(() => this.#cls()));
     $('Command3').addEventListener('click', () => this.#end());
+    $('message-ok').addEventListener('click', () => this.#closeMessage());
+    this.#dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      this.#closeMessage();
+    });
   }
 
   // A click before the program has loaded runs once it has.
@@ -92,19 +98,19 @@ class Form1 {
     if (this.#description.textContent !== text) this.#description.textContent = text;
   }
 
-  // The message, modal; then straight back to the text to put right, ready
-  // to be typed over.
+  // The message, modal, until OK or Escape.
   #showMessage(text, box) {
     $('message-text').textContent = text;
-    this.#dialog.addEventListener(
-      'close',
-      () => {
-        box.focus();
-        box.select();
-      },
-      { once: true },
-    );
+    this.#putRight = box;
     this.#dialog.showModal();
+  }
+
+  // Straight back to the text to put right, ready to be typed over: at once,
+  // not after the button that opened the message has had the focus back.
+  #closeMessage() {
+    this.#dialog.close();
+    this.#putRight.focus();
+    this.#putRight.select();
   }
 }
 

@@ -1,0 +1,193 @@
+// The page end to end, as a pupil uses it: with the keyboard and the mouse,
+// through real input events, in headless Chromium.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
+import { launchBrowser, openPage, serveSite } from './session.js';
+
+const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.ratio === 1).hash;
+// The window's picture area at its designed size, where the native build's
+// hashes hold.
+const designed = { width: 507, height: 329, deviceScaleFactor: 1 };
+
+const messages = {
+  empty: '偏差値・平均値を入力してください',
+  notNumber: '偏差値・平均値には数値を入力してください',
+  notPositive: '標準偏差値には正の数値を入力してください',
+};
+
+let site;
+let browser;
+let page;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+beforeEach(async () => {
+  await page?.close();
+  page = await openPage(browser, site.url, designed);
+});
+
+const value = (id) => page.$eval(`#${id}`, (box) => box.value);
+const focused = () => page.evaluate(() => document.activeElement?.id ?? null);
+
+// Types into a box as a user does: click it, select all, type.
+async function retype(id, text) {
+  await page.click(`#${id}`, { count: 3 });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  if (text === '') await page.keyboard.press('Backspace');
+  else await page.keyboard.type(text);
+}
+
+describe('the form', () => {
+  test('opens with the starting texts, the title Form1 and nothing drawn', async () => {
+    assert.equal(await page.title(), 'Form1');
+    assert.equal(await value('Text1'), '0.6');
+    assert.equal(await value('Text2'), '5');
+    assert.deepEqual(
+      await page.$$eval('.controls > *', (controls) => controls.map((c) => c.textContent || c.value)),
+      ['標準偏差値＝', '0.6', '平均値＝', '１～９', '5', 'ＧＲＡＦ', 'ＣＬＳ', 'ＥＮＤ'],
+    );
+    assert.ok(await canvasBlank(page));
+  });
+
+  test('ＧＲＡＦ draws the default picture, the native build\'s pixel for pixel', async () => {
+    await page.click('#Command1');
+    assert.equal((await canvasHash(page)).hash, defaultPicture);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('Tab moves through Text1, Text2, ＧＲＡＦ, ＣＬＳ, ＥＮＤ', async () => {
+    await page.focus('#Text1');
+    const order = [await focused()];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused());
+    }
+    assert.deepEqual(order, ['Text1', 'Text2', 'Command1', 'Command2', 'Command3']);
+  });
+
+  for (const key of ['Enter', 'Space']) {
+    test(`${key} on the focused ＧＲＡＦ draws`, async () => {
+      await page.focus('#Command1');
+      await page.keyboard.press(key);
+      assert.equal((await canvasHash(page)).hash, defaultPicture);
+    });
+  }
+
+  // Typed digits, plain and full-width, read as the same numbers: the box
+  // shows them plain, and the picture is the one the plain texts draw.
+  for (const [typed, shown] of [
+    [['0.6', '5'], ['0.6', '5']],
+    [['０．６', '５'], ['0.6', '5']],
+    [['０.６', '＋５'], ['0.6', '+5']],
+    [['６e－１', '５．０'], ['6e-1', '5.0']],
+  ]) {
+    test(`typing ${typed.join(' and ')} shows ${shown.join(' and ')} and draws the default picture`, async () => {
+      await retype('Text1', typed[0]);
+      await retype('Text2', typed[1]);
+      assert.deepEqual([await value('Text1'), await value('Text2')], shown);
+      // Typing alone draws nothing.
+      assert.ok(await canvasBlank(page));
+      await page.click('#Command1');
+      assert.equal((await canvasHash(page)).hash, defaultPicture);
+    });
+  }
+
+  // Each message, in a modal dialog with the program's title; OK takes the
+  // focus back to the box to put right, its text selected, and nothing is
+  // drawn.
+  for (const [deviation, mean, message, box] of [
+    ['', '5', messages.empty, 'Text1'],
+    ['', '', messages.empty, 'Text1'],
+    ['0.6', '', messages.empty, 'Text2'],
+    ['abc', '5', messages.notNumber, 'Text1'],
+    ['0.6', '5x', messages.notNumber, 'Text2'],
+    ['1e99', '5', messages.notNumber, 'Text1'],
+    ['0', '5', messages.notPositive, 'Text1'],
+    ['-0.6', '5', messages.notPositive, 'Text1'],
+  ]) {
+    test(`"${deviation}" and "${mean}": ${message}, then back to ${box}`, async () => {
+      await retype('Text1', deviation);
+      await retype('Text2', mean);
+      await page.click('#Command1');
+      const dialog = await page.$eval('#message', (d) => ({
+        open: d.open,
+        modal: d.matches(':modal'),
+        title: document.getElementById('message-title').textContent,
+        text: document.getElementById('message-text').textContent,
+      }));
+      assert.deepEqual(dialog, { open: true, modal: true, title: '正規分布グラフ', text: message });
+      assert.equal(await focused(), 'message-ok');
+      assert.ok(await canvasBlank(page));
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$eval('#message', (d) => d.open), false);
+      assert.equal(await focused(), box);
+      const selection = await page.$eval(`#${box}`, (b) => [b.selectionStart, b.selectionEnd, b.value.length]);
+      assert.deepEqual(selection, [0, selection[2], selection[2]]);
+      // One message, not two.
+      assert.equal(await page.$eval('#message', (d) => d.open), false);
+    });
+  }
+
+  for (const [how, close] of [
+    ['a click on OK', () => page.click('#message-ok')],
+    ['Escape', () => page.keyboard.press('Escape')],
+  ]) {
+    test(`the message closes with ${how} too, and focus goes back the same`, async () => {
+      await retype('Text2', '');
+      await page.click('#Command1');
+      await close();
+      assert.equal(await page.$eval('#message', (d) => d.open), false);
+      assert.equal(await focused(), 'Text2');
+    });
+  }
+
+  test('ＣＬＳ clears the picture, and the next ＧＲＡＦ draws it alone', async () => {
+    await retype('Text1', '2');
+    await page.click('#Command1');
+    assert.equal(await canvasBlank(page), false);
+    await page.click('#Command2');
+    assert.ok(await canvasBlank(page));
+    await retype('Text1', '0.6');
+    await page.click('#Command1');
+    assert.equal((await canvasHash(page)).hash, defaultPicture);
+  });
+
+  test('ＧＲＡＦ draws over the picture: three curves as the native build draws them', async () => {
+    const three = rasterHashCases().find((c) => c.name === 'three curves' && c.ratio === 1);
+    for (const [deviation, mean] of three.grafs) {
+      await retype('Text1', deviation);
+      await retype('Text2', mean);
+      await page.click('#Command1');
+    }
+    assert.equal((await canvasHash(page)).hash, three.hash);
+  });
+
+  test('ＥＮＤ ends the program: the window closes, or the form gives way to a notice', async () => {
+    await page.click('#Command1');
+    await page.click('#Command3');
+    if (page.isClosed()) return;
+    const ended = await page.evaluate(() => ({
+      form: document.getElementById('Form1') !== null,
+      notice: !document.getElementById('ended').hidden,
+      text: document.getElementById('ended').innerText,
+      focus: document.activeElement?.textContent,
+    }));
+    assert.deepEqual(ended, {
+      form: false,
+      notice: true,
+      text: '正規分布グラフ\n\n正規分布グラフを終了しました。\n\nもう一度始める',
+      focus: 'もう一度始める',
+    });
+    // And it starts again.
+    await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+    assert.equal(await value('Text1'), '0.6');
+  });
+});
