@@ -41,13 +41,18 @@ export async function launchBrowser() {
   });
 }
 
-// A page at this viewport, loaded and with its program ready to draw.
-export async function openPage(browser, url, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
+// A page at this viewport, loaded and with its program ready to draw; with
+// `fontSize`, the browser's standard font size set first, as a user sets it.
+export async function openPage(browser, url, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }, { fontSize } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
   await page.setViewport(viewport);
+  if (fontSize) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setFontSizes', { fontSizes: { standard: fontSize } });
+  }
   await page.goto(url, { waitUntil: 'load' });
   await ready(page);
   return page;
