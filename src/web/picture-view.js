@@ -18,6 +18,21 @@ export class PictureView {
     } catch {
       observer.observe(canvas);
     }
+    this.#watchRatio();
+  }
+
+  // Not every change of the ratio resizes the canvas's device pixels as the
+  // observer sees them: a query on the ratio of the moment tells the rest.
+  #watchRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener(
+      'change',
+      () => {
+        this.fit();
+        this.#watchRatio();
+      },
+      { once: true },
+    );
   }
 
   show(program) {

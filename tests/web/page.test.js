@@ -170,6 +170,40 @@ describe('the form', () => {
     assert.equal((await canvasHash(page)).hash, three.hash);
   });
 
+  test('a new size or zoom draws the picture afresh from its record, as crisp as ever', async () => {
+    await page.click('#Command1');
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 800);
+    assert.equal(await canvasBlank(page), false);
+    for (const ratio of [2, 1.5, 1]) {
+      // Headless Chromium's emulated ratio alone tells the page nothing; a
+      // new size with it does, as a zoom does in a browser's window.
+      await page.setViewport({ width: 600, height: 400, deviceScaleFactor: ratio });
+      await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, Math.round(600 * ratio));
+      await page.setViewport({ ...designed, deviceScaleFactor: ratio });
+      const width = Math.round(designed.width * ratio);
+      await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, width);
+      const expected = rasterHashCases().find((c) => c.name === 'default' && c.ratio === ratio).hash;
+      assert.equal((await canvasHash(page)).hash, expected, `at ratio ${ratio}`);
+    }
+  });
+
+  test('ＧＲＡＦ puts only the tiles it changed into the canvas', async () => {
+    await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 1366);
+    await page.evaluate(() => {
+      window.areaPut = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (data, dx, dy, x, y, w, h) {
+        window.areaPut += w * h;
+        return put.call(this, data, dx, dy, x, y, w, h);
+      };
+    });
+    await page.click('#Command1');
+    const put = await page.evaluate(() => window.areaPut);
+    assert.ok(put > 0 && put < 0.25 * 1366 * 768, `${put} pixels put`);
+  });
+
   test('ＥＮＤ ends the program: the window closes, or the form gives way to a notice', async () => {
     await page.click('#Command1');
     await page.click('#Command3');
