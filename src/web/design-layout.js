@@ -14,16 +14,24 @@ export class DesignLayout {
     const row = this.#row;
     row.removeAttribute('data-flow');
     row.style.setProperty('--scale', '1');
-    // The least scale at which each text fits inside its control's frame:
-    // scale * designed >= text + frame.
+    const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
+    const rowWidth = Number(getComputedStyle(row).getPropertyValue('--row-width'));
+    // The least scale at which each text fits: a box's or a button's inside
+    // its frame (scale * designed >= text + frame), a label's before the
+    // next control beside it.
     let scale = 1;
-    for (const control of row.children) {
-      const frameX = control.offsetWidth - control.clientWidth;
-      const frameY = control.offsetHeight - control.clientHeight;
+    for (const { element, twips } of controls) {
+      if (isLabel(element)) {
+        const room = roomBeside(twips, controls, rowWidth) * twipOf(element);
+        scale = Math.max(scale, textWidth(element) / room);
+        continue;
+      }
+      const frameX = element.offsetWidth - element.clientWidth;
+      const frameY = element.offsetHeight - element.clientHeight;
       scale = Math.max(
         scale,
-        (control.scrollWidth + frameX) / control.offsetWidth,
-        (control.scrollHeight + frameY) / control.offsetHeight,
+        (element.scrollWidth + frameX) / element.offsetWidth,
+        (element.scrollHeight + frameY) / element.offsetHeight,
       );
     }
     // Whole pixels round: a little over the quotient is sure to fit.
@@ -33,4 +41,40 @@ export class DesignLayout {
       row.setAttribute('data-flow', '');
     }
   }
+}
+
+// A control's designed place in twips, as the style sheet gives it.
+function designOf(element) {
+  const style = getComputedStyle(element);
+  const [left, top, width, height] = ['--left', '--top', '--width', '--height'].map((name) =>
+    Number(style.getPropertyValue(name)),
+  );
+  return { left, top, right: left + width, bottom: top + height };
+}
+
+// Pixels per twip at scale 1: the element's font size over 180.
+function twipOf(element) {
+  return parseFloat(getComputedStyle(element).fontSize) / 180;
+}
+
+function textWidth(element) {
+  const text = document.createRange();
+  text.selectNodeContents(element);
+  return text.getBoundingClientRect().width;
+}
+
+const isLabel = (element) => element.localName === 'label' || element.localName === 'span';
+
+// Twips from a label's left edge to the nearest box or button to its right
+// that shares some of its height, or to the row's end. (Labels may touch:
+// by design Label3 starts a pixel above Label2's bottom.)
+function roomBeside(label, controls, rowWidth) {
+  let right = rowWidth;
+  for (const { element, twips } of controls) {
+    if (isLabel(element)) continue;
+    if (twips.left > label.left && twips.top < label.bottom && label.top < twips.bottom) {
+      right = Math.min(right, twips.left);
+    }
+  }
+  return right - label.left;
 }

@@ -11,9 +11,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '..', '..');
 export const siteDir = process.env.NORMGRAPH_SITE ?? path.join(sourceDir, 'build', 'web', 'site');
 
-// The site on 127.0.0.1; stop() ends the server.
-export async function serveSite(port = 0) {
-  const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web'), siteDir, String(port)], {
+// The site (or another folder) on 127.0.0.1; stop() ends the server.
+export async function serveSite(port = 0, dir = siteDir) {
+  const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web'), dir, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const [line] = await once(server.stdout, 'data');

@@ -33,7 +33,9 @@ after(async () => {
 });
 
 // Every control's box, and whether its text fits inside it. A label's box is
-// that of its text: by design Label3 starts a pixel above Label2's bottom.
+// that of its text's ink, at most the font's em box high: by design Label3
+// starts a pixel above Label2's bottom, and a font's line is taller than
+// its glyphs.
 function controlBoxes(page) {
   return page.$$eval('.controls > *', (controls) =>
     controls.map((c) => {
@@ -41,7 +43,10 @@ function controlBoxes(page) {
       if (c.localName === 'label' || c.localName === 'span') {
         const text = document.createRange();
         text.selectNodeContents(c);
-        box = text.getBoundingClientRect();
+        const line = text.getBoundingClientRect();
+        const em = parseFloat(getComputedStyle(c).fontSize);
+        const middle = (line.top + line.bottom) / 2;
+        box = { left: line.left, right: line.right, top: middle - em / 2, bottom: middle + em / 2 };
       }
       return {
         id: c.id,
