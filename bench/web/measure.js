@@ -17,7 +17,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 // What the user downloads: every file the page loads, gzipped at level 9 as
 // the server sends it.
 function downloadSizes() {
-  const files = ['index.html', 'style.css', 'app.js', 'design-layout.js', 'picture-view.js', 'program.js',
+  const files = ['index.html', 'style.css', 'app.js', 'design-layout.js', 'picture-view.js', 'program.js', 'flow.css',
     'normgraph.js', 'normgraph.wasm'];
   const rows = files.map((file) => {
     const bytes = fs.readFileSync(path.join(siteDir, file));

@@ -16,7 +16,7 @@ class Form1 {
   #putRight = null; // the box to go back to when the message closes
 
   constructor() {
-    new DesignLayout(document.querySelector('.controls')).apply();
+    new DesignLayout(document.querySelector('.controls'), $('flow')).apply();
     this.#view = new PictureView($('canvas'));
     this.#loaded = Program.load().then((program) => {
       this.#program = program;

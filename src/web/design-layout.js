@@ -4,16 +4,21 @@
 // phone, the controls flow instead, in the same order.
 export class DesignLayout {
   #row;
+  #flow; // the style sheet that lets the controls flow
+  #flowWhere;
 
-  constructor(row) {
+  constructor(row, flow) {
     this.#row = row;
+    this.#flow = flow;
+    this.#flowWhere = flow.media;
     window.addEventListener('resize', () => this.apply());
   }
 
   apply() {
     const row = this.#row;
-    row.removeAttribute('data-flow');
+    this.#flow.media = this.#flowWhere;
     row.style.setProperty('--scale', '1');
+    if (getComputedStyle(row).display !== 'block') return; // flowing already
     const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
     const rowWidth = Number(getComputedStyle(row).getPropertyValue('--row-width'));
     // The least scale at which each text fits: a box's or a button's inside
@@ -38,7 +43,7 @@ export class DesignLayout {
     if (scale > 1) scale *= 1.01;
     row.style.setProperty('--scale', String(scale));
     if (row.getBoundingClientRect().width > document.documentElement.clientWidth) {
-      row.setAttribute('data-flow', '');
+      this.#flow.media = 'all';
     }
   }
 }

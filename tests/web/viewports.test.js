@@ -85,7 +85,7 @@ describe('viewports', () => {
       const shown = await p.evaluate(() => ({
         scrolls:
           document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
-        row: !document.querySelector('.controls').hasAttribute('data-flow'),
+        row: getComputedStyle(document.querySelector('.controls')).display === 'block',
         canvas: [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight],
       }));
       assert.deepEqual(shown, { scrolls: false, row: viewport.row, canvas: [viewport.width, viewport.height] });
