@@ -17,7 +17,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 // What the user downloads: every file the page loads, gzipped at level 9 as
 // the server sends it.
 function downloadSizes() {
-  const files = ['index.html', 'style.css', 'app.js', 'design-layout.js', 'picture-view.js', 'program.js', 'flow.css',
+  const files = ['index.html', 'app.js', 'design-layout.js', 'picture-view.js', 'program.js', 'flow.css',
     'normgraph.js', 'normgraph.wasm'];
   const rows = files.map((file) => {
     const bytes = fs.readFileSync(path.join(siteDir, file));
@@ -38,16 +38,25 @@ function bareSite() {
   return dir;
 }
 
+// A school's network as the bench plays it: 40 ms there and back, 10 Mbit/s
+// down and 5 up.
+const schoolNetwork = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 };
+
 // Navigation to first paint, in a fresh context each time (no cache, no
-// service worker), alternating the two pages so that both see the same
-// machine.
-async function firstPaints(browser, urls) {
+// service worker), alternating the pages so that all see the same machine;
+// over loopback, or over the network given.
+async function firstPaints(browser, urls, network) {
   const times = Object.fromEntries(Object.keys(urls).map((name) => [name, []]));
   for (let i = 0; i < runs; ++i) {
     for (const [name, url] of Object.entries(urls)) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
+      if (network) {
+        const cdp = await page.createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', network);
+      }
       await page.goto(url, { waitUntil: 'load' });
       await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
       times[name].push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
@@ -57,45 +66,52 @@ async function firstPaints(browser, urls) {
   return times;
 }
 
-// A ＧＲＡＦ click, from the mouse's event to the frame that shows the
-// picture: the click's time stamp against the start of the frame after the
-// one its handler ran before (when the new picture has been drawn), and the
-// handler's own time. Each click after a ＣＬＳ, at the page's size and ratio.
+// A ＧＲＡＦ click, each after a ＣＬＳ, at the page's size and ratio:
+// - its handler (the command, the rasterising, the canvas updated and the
+//   description), as the mean of many clicks in a row, since the page's
+//   clock is coarse;
+// - from the mouse's event to the frame that shows the picture: the start of
+//   the first animation frame after the handler, which paints what the
+//   handler drew;
+// - how many clicks the browser's own Event Timing saw take 16 ms or more
+//   from the input to the next paint.
 async function clicks(browser, url, viewport) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('canvas').width > 0);
-  await page.evaluate(() => {
+  const handlerMean = await page.evaluate((count) => {
     const graf = document.getElementById('Command1');
+    const cls = document.getElementById('Command2');
+    let total = 0;
+    for (let i = 0; i < count; ++i) {
+      cls.click();
+      const start = performance.now();
+      graf.click();
+      total += performance.now() - start;
+    }
+    return total / count;
+  }, runs * 50);
+  await page.evaluate(() => {
     window.clicks = [];
-    // On the button itself, a capturing listener runs before the page's
-    // handler and one added now after it.
-    graf.addEventListener(
-      'click',
-      (event) => {
-        const click = { event: event.timeStamp, start: performance.now() };
-        requestAnimationFrame(() =>
-          requestAnimationFrame((frame) => window.clicks.push({ ...click, end: window.handled, frame })),
-        );
-      },
-      { capture: true },
-    );
-    graf.addEventListener('click', () => (window.handled = performance.now()));
+    window.slowClicks = 0;
+    new PerformanceObserver((list) => {
+      window.slowClicks += list.getEntries().filter((e) => e.name === 'click').length;
+    }).observe({ type: 'event', durationThreshold: 16 });
+    document.getElementById('Command1').addEventListener('click', (event) => {
+      requestAnimationFrame((frame) => window.clicks.push(frame - event.timeStamp));
+    });
   });
-  const handler = [];
-  const toFrame = [];
   for (let i = 0; i < runs * 5; ++i) {
     await page.click('#Command2');
     await page.click('#Command1');
     await page.waitForFunction((n) => window.clicks.length === n, {}, i + 1);
-    const { event, start, end, frame } = await page.evaluate(() => window.clicks.at(-1));
-    handler.push(end - start);
-    toFrame.push(frame - event);
   }
+  await new Promise((resolve) => setTimeout(resolve, 500)); // the last entries
+  const result = await page.evaluate(() => ({ toFrame: window.clicks, slow: window.slowClicks }));
   await context.close();
-  return { handler, toFrame };
+  return { handlerMean, ...result };
 }
 
 const sizes = downloadSizes();
@@ -108,17 +124,20 @@ const bareDir = bareSite();
 const bare = await serveSite(0, bareDir);
 const browser = await launchBrowser();
 try {
-  const paints = await firstPaints(browser, { page: site.url, bare: bare.url });
-  console.log(`== navigation to first contentful paint, median of ${runs} fresh loads each`);
-  console.log(`bare page  ${ms(median(paints.bare))}  (best ${ms(best(paints.bare))})`);
-  console.log(`the form   ${ms(median(paints.page))}  (best ${ms(best(paints.page))})`);
-  console.log(`ratio      ${(median(paints.page) / median(paints.bare)).toFixed(2)}x`);
+  for (const [name, network] of [['loopback', null], ['a school network (40 ms, 10 Mbit/s)', schoolNetwork]]) {
+    const paints = await firstPaints(browser, { page: site.url, bare: bare.url }, network);
+    console.log(`== navigation to first contentful paint over ${name}, median of ${runs} fresh loads each`);
+    console.log(`bare page  ${ms(median(paints.bare))}  (best ${ms(best(paints.bare))})`);
+    console.log(`the form   ${ms(median(paints.page))}  (best ${ms(best(paints.page))})`);
+    console.log(`ratio      ${(median(paints.page) / median(paints.bare)).toFixed(2)}x`);
+  }
 
   for (const ratio of [1, 1.5, 2]) {
-    const { handler, toFrame } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
-    console.log(`== ＧＲＡＦ click at 507 x 329, ratio ${ratio}, ${handler.length} clicks`);
-    console.log(`handler (command, rasterise, put into the canvas)  median ${ms(median(handler))}  best ${ms(best(handler))}`);
-    console.log(`mouse event to the frame after the picture         median ${ms(median(toFrame))}  best ${ms(best(toFrame))}`);
+    const { handlerMean, toFrame, slow } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
+    console.log(`== ＧＲＡＦ click at 507 x 329, ratio ${ratio}`);
+    console.log(`handler: command, rasterise, canvas, description  mean ${(handlerMean * 1000).toFixed(0)} µs over ${runs * 50} clicks`);
+    console.log(`mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`);
+    console.log(`clicks 16 ms or more from input to paint (Event Timing)  ${slow} of ${toFrame.length}`);
   }
 } finally {
   await browser.close();

@@ -7,6 +7,8 @@ export class PictureView {
   #context;
   #program = null;
   #size = { width: 0, height: 0 };
+  #paper = ''; // as CSS has it
+  #image = null;
 
   constructor(canvas) {
     this.#canvas = canvas;
@@ -46,6 +48,7 @@ export class PictureView {
     if (!this.#program) return;
     const box = this.#canvas.getBoundingClientRect();
     const style = getComputedStyle(this.#canvas);
+    this.#paper = style.backgroundColor;
     const size = this.#program.fit(
       Math.round(box.width),
       Math.round(box.height),
@@ -67,14 +70,25 @@ export class PictureView {
     const { paperAll, rects } = this.#program.repaint();
     const { width, height } = this.#size;
     if (paperAll) {
-      this.#context.fillStyle = getComputedStyle(this.#canvas).backgroundColor;
+      this.#context.fillStyle = this.#paper;
       this.#context.fillRect(0, 0, width, height);
     }
     for (const rect of rects) {
-      const pixels = new ImageData(this.#program.image(rect, width, height), width, height);
       const [left, top, right, bottom] = rect;
+      const pixels = this.#imageData(this.#program.image(rect, width, height));
       this.#context.putImageData(pixels, 0, 0, left, top, right - left, bottom - top);
     }
+  }
+
+  // An ImageData over the program's image where it lies in the module's
+  // memory, made anew only when that moves: making one costs far more than
+  // putting a few tiles of it.
+  #imageData(bytes) {
+    const kept = this.#image?.data;
+    if (kept?.buffer !== bytes.buffer || kept.byteOffset !== bytes.byteOffset || kept.length !== bytes.length) {
+      this.#image = new ImageData(bytes, this.#size.width, this.#size.height);
+    }
+    return this.#image;
   }
 }
 

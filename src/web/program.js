@@ -63,7 +63,7 @@ export class Program {
   }
 
   // The image's RGBA bytes, width x height device pixels, coloured at least
-  // within `rect`; valid until the next call.
+  // within `rect`: a view of the module's memory, valid until the next call.
   image([left, top, right, bottom], width, height) {
     const at = this.#core._ng_image(left, top, right, bottom);
     return new Uint8ClampedArray(this.#core.HEAPU8.buffer, at, 4 * width * height);

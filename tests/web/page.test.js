@@ -194,9 +194,9 @@ describe('the form', () => {
     await page.evaluate(() => {
       window.areaPut = 0;
       const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (data, dx, dy, x, y, w, h) {
-        window.areaPut += w * h;
-        return put.call(this, data, dx, dy, x, y, w, h);
+      CanvasRenderingContext2D.prototype.putImageData = function (data, ...at) {
+        window.areaPut += at.length === 6 ? at[4] * at[5] : data.width * data.height;
+        return put.call(this, data, ...at);
       };
     });
     await page.click('#Command1');
