@@ -2,7 +2,10 @@
 // built site (build/web/site): what a pupil downloads, how soon the form is
 // painted against a bare page served the same way, how long a ＧＲＡＦ click
 // takes to reach the screen, and Lighthouse's scores.
-//   node bench/web/measure.js [runs]        (npm ci --prefix bench/web first)
+//   node bench/web/measure.js [runs]
+// (after scripts/test-web, whose npm packages it uses, and
+// npm ci --prefix bench/web, which brings Lighthouse)
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -114,6 +117,24 @@ async function clicks(browser, url, viewport) {
   return { handlerMean, ...result };
 }
 
+// Lighthouse's scores for the page, as its command line gives them with its
+// own defaults (a phone on a throttled network), in Debian's Chromium.
+function lighthouse(url) {
+  const report = path.join(os.tmpdir(), `normgraph-lighthouse-${process.pid}.json`);
+  const command = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', '.bin', 'lighthouse');
+  const run = spawnSync(
+    command,
+    [url, '--quiet', '--output=json', `--output-path=${report}`,
+      '--only-categories=performance,accessibility,best-practices',
+      '--chrome-flags=--headless=new --no-sandbox --disable-gpu'],
+    { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM ?? '/usr/bin/chromium' }, stdio: 'inherit' },
+  );
+  if (run.status !== 0) throw new Error(`lighthouse failed (${run.status})`);
+  const result = JSON.parse(fs.readFileSync(report, 'utf8'));
+  fs.rmSync(report);
+  return result;
+}
+
 const sizes = downloadSizes();
 console.log('== what the user downloads (gzip -9)');
 for (const row of sizes.rows) console.log(`${row.file.padEnd(18)} ${String(row.bytes).padStart(7)} B  ${String(row.gzipped).padStart(6)} B gzipped`);
@@ -138,6 +159,15 @@ try {
     console.log(`handler: command, rasterise, canvas, description  mean ${(handlerMean * 1000).toFixed(0)} µs over ${runs * 50} clicks`);
     console.log(`mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`);
     console.log(`clicks 16 ms or more from input to paint (Event Timing)  ${slow} of ${toFrame.length}`);
+  }
+
+  const report = lighthouse(site.url);
+  console.log(`== Lighthouse ${report.lighthouseVersion}, its default phone and network`);
+  for (const category of Object.values(report.categories)) {
+    console.log(`${category.title.padEnd(16)} ${Math.round(category.score * 100)}`);
+  }
+  for (const audit of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift']) {
+    console.log(`  ${report.audits[audit].title}: ${report.audits[audit].displayValue}`);
   }
 } finally {
   await browser.close();

@@ -18,12 +18,16 @@ class Form1 {
   constructor() {
     new DesignLayout(document.querySelector('.controls'), $('flow')).apply();
     this.#view = new PictureView($('canvas'));
-    this.#loaded = Program.load().then((program) => {
-      this.#program = program;
-      this.#view.show(program);
-      // What was typed before the program was there.
-      for (const box of this.#texts) this.#plain(box);
-    });
+    this.#loaded = Program.load().then(
+      (program) => {
+        this.#program = program;
+        this.#view.show(program);
+        // What was typed before the program was there.
+        for (const box of this.#texts) this.#plain(box);
+      },
+      // A browser without WebAssembly, or a download cut short.
+      () => this.#showMessage('プログラムを読み込めませんでした。ページを読み込み直してください。', this.#texts[0]),
+    );
     for (const box of this.#texts) {
       box.addEventListener('input', (event) => this.#change(box, event));
       // A composition's end may come after its last input event.
@@ -39,10 +43,10 @@ class Form1 {
     });
   }
 
-  // A click before the program has loaded runs once it has.
+  // A click before the program has loaded runs once it has (if it does).
   #run(command) {
     if (this.#program) command();
-    else this.#loaded.then(command);
+    else this.#loaded.then(() => this.#program && command());
   }
 
   // Either box's Change: what an input method typed is shown in plain

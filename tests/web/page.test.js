@@ -225,3 +225,30 @@ describe('the form', () => {
     assert.equal(await value('Text1'), '0.6');
   });
 });
+
+describe('a program that cannot load', () => {
+  test('says so in the message box, and the form stays usable', async () => {
+    // A context of its own, where no service worker has kept the program.
+    const context = await browser.createBrowserContext();
+    const broken = await context.newPage();
+    const errors = [];
+    broken.on('pageerror', (error) => errors.push(error));
+    await broken.setRequestInterception(true);
+    broken.on('request', (request) =>
+      request.url().endsWith('.wasm') ? request.abort() : request.continue(),
+    );
+    await broken.setViewport(designed);
+    await broken.goto(site.url, { waitUntil: 'load' });
+    await broken.waitForFunction(() => document.getElementById('message').open);
+    assert.equal(
+      await broken.$eval('#message-text', (p) => p.textContent),
+      'プログラムを読み込めませんでした。ページを読み込み直してください。',
+    );
+    await broken.keyboard.press('Enter');
+    // A click that cannot draw does nothing, and throws nothing.
+    await broken.click('#Command1');
+    assert.equal(await broken.$eval('#message', (d) => d.open), false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
