@@ -75,9 +75,7 @@ async function firstPaints(browser, urls, network) {
 //   clock is coarse;
 // - from the mouse's event to the frame that shows the picture: the start of
 //   the first animation frame after the handler, which paints what the
-//   handler drew;
-// - how many clicks the browser's own Event Timing saw take 16 ms or more
-//   from the input to the next paint.
+//   handler drew.
 async function clicks(browser, url, viewport) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -98,10 +96,6 @@ async function clicks(browser, url, viewport) {
   }, runs * 50);
   await page.evaluate(() => {
     window.clicks = [];
-    window.slowClicks = 0;
-    new PerformanceObserver((list) => {
-      window.slowClicks += list.getEntries().filter((e) => e.name === 'click').length;
-    }).observe({ type: 'event', durationThreshold: 16 });
     document.getElementById('Command1').addEventListener('click', (event) => {
       requestAnimationFrame((frame) => window.clicks.push(frame - event.timeStamp));
     });
@@ -111,10 +105,9 @@ async function clicks(browser, url, viewport) {
     await page.click('#Command1');
     await page.waitForFunction((n) => window.clicks.length === n, {}, i + 1);
   }
-  await new Promise((resolve) => setTimeout(resolve, 500)); // the last entries
-  const result = await page.evaluate(() => ({ toFrame: window.clicks, slow: window.slowClicks }));
+  const toFrame = await page.evaluate(() => window.clicks);
   await context.close();
-  return { handlerMean, ...result };
+  return { handlerMean, toFrame };
 }
 
 // Lighthouse's scores for the page, as its command line gives them with its
@@ -154,11 +147,10 @@ try {
   }
 
   for (const ratio of [1, 1.5, 2]) {
-    const { handlerMean, toFrame, slow } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
+    const { handlerMean, toFrame } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
     console.log(`== ＧＲＡＦ click at 507 x 329, ratio ${ratio}`);
     console.log(`handler: command, rasterise, canvas, description  mean ${(handlerMean * 1000).toFixed(0)} µs over ${runs * 50} clicks`);
     console.log(`mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`);
-    console.log(`clicks 16 ms or more from input to paint (Event Timing)  ${slow} of ${toFrame.length}`);
   }
 
   const report = lighthouse(site.url);
