@@ -71,8 +71,8 @@ async function firstPaints(browser, urls, network) {
 
 // A ＧＲＡＦ click, each after a ＣＬＳ, at the page's size and ratio:
 // - its handler (the command, the rasterising, the canvas updated and the
-//   description), as the mean of many clicks in a row, since the page's
-//   clock is coarse;
+//   description): the best and the mean of many clicks in a row, as
+//   bench/click_phases gives the desktop's;
 // - from the mouse's event to the frame that shows the picture: the start of
 //   the first animation frame after the handler, which paints what the
 //   handler drew.
@@ -82,18 +82,20 @@ async function clicks(browser, url, viewport) {
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('canvas').width > 0);
-  const handlerMean = await page.evaluate((count) => {
+  const handler = await page.evaluate((count) => {
     const graf = document.getElementById('Command1');
     const cls = document.getElementById('Command2');
-    let total = 0;
-    for (let i = 0; i < count; ++i) {
+    const click = () => {
       cls.click();
       const start = performance.now();
       graf.click();
-      total += performance.now() - start;
-    }
-    return total / count;
-  }, runs * 50);
+      return performance.now() - start;
+    };
+    // First the just-in-time compilers have their say.
+    for (let i = 0; i < count; ++i) click();
+    const times = Array.from({ length: count }, click);
+    return { mean: times.reduce((a, b) => a + b) / count, best: Math.min(...times), isolated: crossOriginIsolated };
+  }, runs * 100);
   await page.evaluate(() => {
     window.clicks = [];
     document.getElementById('Command1').addEventListener('click', (event) => {
@@ -107,7 +109,7 @@ async function clicks(browser, url, viewport) {
   }
   const toFrame = await page.evaluate(() => window.clicks);
   await context.close();
-  return { handlerMean, toFrame };
+  return { handler, toFrame };
 }
 
 // Lighthouse's scores for the page, as its command line gives them with its
@@ -147,9 +149,13 @@ try {
   }
 
   for (const ratio of [1, 1.5, 2]) {
-    const { handlerMean, toFrame } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
+    const { handler, toFrame } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
     console.log(`== ＧＲＡＦ click at 507 x 329, ratio ${ratio}`);
-    console.log(`handler: command, rasterise, canvas, description  mean ${(handlerMean * 1000).toFixed(0)} µs over ${runs * 50} clicks`);
+    console.log(
+      `handler: command, rasterise, canvas, description  best ${(handler.best * 1000).toFixed(0)} µs, ` +
+        `mean ${(handler.mean * 1000).toFixed(0)} µs over ${runs * 100} clicks` +
+        (handler.isolated ? '' : ' (clock not isolated: 100 µs steps)'),
+    );
     console.log(`mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`);
   }
 
