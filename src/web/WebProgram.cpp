@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace {

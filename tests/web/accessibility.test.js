@@ -3,25 +3,16 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import { launchBrowser, openPage, serveSite } from './session.js';
+import { beforeEach, describe, test } from 'node:test';
+import { openPage, startSession } from './session.js';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let site;
-let browser;
+const session = startSession();
 let page;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
 beforeEach(async () => {
   await page?.close();
-  page = await openPage(browser, site.url);
+  page = await openPage(session.browser, session.site.url);
 });
 
 async function axeViolations() {

@@ -2,24 +2,15 @@
 // drives one: a composition in progress is left as it is, and what it
 // commits is shown in plain characters, with the cursor where it was.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import { launchBrowser, openPage, serveSite } from './session.js';
+import { beforeEach, describe, test } from 'node:test';
+import { openPage, startSession } from './session.js';
 
-let site;
-let browser;
+const session = startSession();
 let page;
 let cdp;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
 beforeEach(async () => {
   await page?.close();
-  page = await openPage(browser, site.url);
+  page = await openPage(session.browser, session.site.url);
   cdp = await page.createCDPSession();
 });
 
@@ -80,8 +71,8 @@ describe('an input method', () => {
   });
 
   test('a paste of １２．５ shows 12.5', async () => {
-    const context = browser.defaultBrowserContext();
-    await context.overridePermissions(site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const context = session.browser.defaultBrowserContext();
+    await context.overridePermissions(session.site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await page.evaluate(() => navigator.clipboard.writeText('１２．５'));
     await empty('Text2');
     await page.keyboard.down('Control');

@@ -3,32 +3,23 @@
 // still draws. Cutting the network alone is not enough to show it: a
 // worker that only passed requests on would still reach a running server.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { canvasHash, rasterHashCases } from './picture.js';
-import { launchBrowser, ready, serveSite } from './session.js';
+import { ready, serveSite, startSession } from './session.js';
 
 const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.ratio === 1).hash;
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const session = startSession();
 
 test('after a first load, the page works with no server and no network', async () => {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.setViewport({ width: 507, height: 329, deviceScaleFactor: 1 });
-  await page.goto(site.url, { waitUntil: 'load' });
+  await page.goto(session.site.url, { waitUntil: 'load' });
   // The worker has kept the files and controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
-  await site.stop();
+  await session.site.stop();
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', {
@@ -51,13 +42,13 @@ test('after a first load, the page works with no server and no network', async (
 
 test('the page asks nothing of any other host', async () => {
   // Started again: the first test stopped it.
-  site = await serveSite();
-  const page = await browser.newPage();
+  session.site = await serveSite();
+  const page = await session.browser.newPage();
   const elsewhere = [];
   page.on('request', (request) => {
-    if (!request.url().startsWith(site.url)) elsewhere.push(request.url());
+    if (!request.url().startsWith(session.site.url)) elsewhere.push(request.url());
   });
-  await page.goto(site.url, { waitUntil: 'networkidle0' });
+  await page.goto(session.site.url, { waitUntil: 'networkidle0' });
   await page.click('#Command1');
   assert.deepEqual(elsewhere, []);
 });

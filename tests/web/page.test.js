@@ -1,9 +1,9 @@
 // The page end to end, as a pupil uses it: with the keyboard and the mouse,
 // through real input events, in headless Chromium.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { beforeEach, describe, test } from 'node:test';
 import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
-import { launchBrowser, openPage, serveSite } from './session.js';
+import { openPage, startSession } from './session.js';
 
 const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.ratio === 1).hash;
 // The window's picture area at its designed size, where the native build's
@@ -16,20 +16,11 @@ const messages = {
   notPositive: '標準偏差値には正の数値を入力してください',
 };
 
-let site;
-let browser;
+const session = startSession();
 let page;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
 beforeEach(async () => {
   await page?.close();
-  page = await openPage(browser, site.url, designed);
+  page = await openPage(session.browser, session.site.url, designed);
 });
 
 const value = (id) => page.$eval(`#${id}`, (box) => box.value);
@@ -229,7 +220,7 @@ describe('the form', () => {
 describe('a program that cannot load', () => {
   test('says so in the message box, and the form stays usable', async () => {
     // A context of its own, where no service worker has kept the program.
-    const context = await browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     const broken = await context.newPage();
     const errors = [];
     broken.on('pageerror', (error) => errors.push(error));
@@ -238,7 +229,7 @@ describe('a program that cannot load', () => {
       request.url().endsWith('.wasm') ? request.abort() : request.continue(),
     );
     await broken.setViewport(designed);
-    await broken.goto(site.url, { waitUntil: 'load' });
+    await broken.goto(session.site.url, { waitUntil: 'load' });
     await broken.waitForFunction(() => document.getElementById('message').open);
     assert.equal(
       await broken.$eval('#message-text', (p) => p.textContent),

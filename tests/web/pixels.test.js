@@ -2,32 +2,24 @@
 // for each case of the core's table, at the window's designed size and at
 // device pixel ratios 1, 1.5 and 2, has the hash the native raster has.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { canvasHash, rasterHashCases } from './picture.js';
-import { launchBrowser, openPage, serveSite } from './session.js';
+import { openPage, startSession } from './session.js';
 
 // One page per ratio, opened as its cases come.
 const cases = rasterHashCases().sort((a, b) => a.ratio - b.ratio);
 
+const session = startSession();
+
 describe('the picture, pixel for pixel', () => {
-  let site;
-  let browser;
   let page;
-  before(async () => {
-    site = await serveSite();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.stop();
-  });
 
   for (const c of cases) {
     test(`${c.name} at ratio ${c.ratio}`, async () => {
       if (page?.ratio !== c.ratio) {
         await page?.close();
         // The window's picture area at its designed size: 507 x 329.
-        page = await openPage(browser, site.url, { width: 507, height: 329, deviceScaleFactor: c.ratio });
+        page = await openPage(session.browser, session.site.url, { width: 507, height: 329, deviceScaleFactor: c.ratio });
         page.ratio = c.ratio;
       }
       await page.click('#Command2');

@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -28,6 +29,21 @@ export async function serveSite(port = 0, dir = siteDir) {
       }
     },
   };
+}
+
+// The site served and Chromium started before a file's tests, and both ended
+// after them: session.site and session.browser.
+export function startSession() {
+  const session = {};
+  before(async () => {
+    session.site = await serveSite();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.site?.stop();
+  });
+  return session;
 }
 
 export async function launchBrowser() {

@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { canvasBlank } from './picture.js';
-import { launchBrowser, openPage, serveSite, sourceDir } from './session.js';
+import { openPage, sourceDir, startSession } from './session.js';
 
 const screenshots = process.env.NORMGRAPH_SCREENSHOTS ?? path.join(sourceDir, 'build', 'web', 'screenshots');
 
@@ -20,17 +20,8 @@ const viewports = [
   { name: 'chromebook-large-text', width: 1366, height: 768, deviceScaleFactor: 1, row: true, fontSize: 28 },
 ];
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-  fs.mkdirSync(screenshots, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const session = startSession();
+fs.mkdirSync(screenshots, { recursive: true });
 
 // Every control's box, and whether its text fits inside it. A label's box is
 // that of its text's ink, at most the font's em box high: by design Label3
@@ -65,7 +56,7 @@ const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bott
 describe('viewports', () => {
   for (const viewport of viewports) {
     test(`${viewport.name}: ${viewport.width} x ${viewport.height} at ratio ${viewport.deviceScaleFactor}`, async () => {
-      const p = await openPage(browser, site.url, viewport, { fontSize: viewport.fontSize });
+      const p = await openPage(session.browser, session.site.url, viewport, { fontSize: viewport.fontSize });
       if (viewport.fontSize) {
         assert.equal(await p.evaluate(() => getComputedStyle(document.body).fontSize), `${viewport.fontSize}px`);
       }
