@@ -67,10 +67,9 @@ void WebProgram::describe()
 void WebProgram::fit(Size logical, double ratio, Rgb ink, Rgb paper)
 {
     const Raster& before = picture_.raster();
-    const bool refit = !fitted_ || before.logicalSize() != logical || before.ratio() != ratio ||
+    const bool refit = before.isNull() || before.logicalSize() != logical || before.ratio() != ratio ||
                        before.ink() != swapRedBlue(ink) || before.paper() != swapRedBlue(paper);
     picture_.fitRaster(logical, ratio, swapRedBlue(ink), swapRedBlue(paper));
-    fitted_ = true;
     if (refit) {
         // A canvas given a new size is blank: all of it is painted again.
         repaint_.paperAll = true;
@@ -83,7 +82,7 @@ const WebProgram::Repaint& WebProgram::takeRepaint()
     taken_ = {};
     // Until the canvas has a size there is nothing to show; its first fit
     // paints everything.
-    if (!fitted_)
+    if (picture_.raster().isNull())
         return taken_;
     if (picturePending_) {
         const std::vector<Rect> changed = picture_.addNew();

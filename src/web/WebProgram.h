@@ -63,6 +63,5 @@ private:
     PictureDescription description_;
     std::u16string input_, output_;
     Repaint repaint_, taken_;
-    bool fitted_ = false;
     bool picturePending_ = false;  // drawn or cleared since the last repaint
 };

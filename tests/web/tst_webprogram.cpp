@@ -24,6 +24,16 @@ struct Bytes {
     friend bool operator==(const Bytes&, const Bytes&) = default;
 };
 
+// The program fitted to the designed area at this ratio, with the default
+// curve drawn and shown.
+void drawShown(WebProgram& program, double ratio, Rgb ink, Rgb paper)
+{
+    program.fit(kArea, ratio, ink, paper);
+    setInput(program, u"0.65");
+    ASSERT_EQ(program.graf(3), WebProgram::Grafted::Drawn);
+    program.takeRepaint();
+}
+
 Bytes pixelAt(const WebProgram& program, int x, int y)
 {
     const Size size = program.pixelSize();
@@ -55,10 +65,7 @@ TEST(WebProgram, asksNothingOfTheCanvasUntilItHasASize)
 TEST(WebProgram, writesTheImageAsRgbaBytes)
 {
     WebProgram program;
-    program.fit(kArea, 1, rgb(0x11, 0x22, 0x33), rgb(0xaa, 0xbb, 0xcc));
-    setInput(program, u"0.65");
-    ASSERT_EQ(program.graf(3), WebProgram::Grafted::Drawn);
-    program.takeRepaint();
+    drawShown(program, 1, rgb(0x11, 0x22, 0x33), rgb(0xaa, 0xbb, 0xcc));
     // A corner is paper; the peak's marker, a vertical line at x = 5, has
     // pixels of full ink; and nowhere are red and blue the other way round.
     EXPECT_EQ(pixelAt(program, 0, 0), (Bytes{0xaa, 0xbb, 0xcc, 0xff}));
@@ -122,12 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, WebProgramRefuses,
 TEST(WebProgram, clearsToPaperAndAnEmptyDescription)
 {
     WebProgram program;
-    program.fit(kArea, 1.5, rgb(0, 0, 0), rgb(255, 255, 255));
-    setInput(program, u"0.65");
-    program.graf(3);
+    drawShown(program, 1.5, rgb(0, 0, 0), rgb(255, 255, 255));
     program.describe();
     EXPECT_EQ(program.output(), u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。");
-    program.takeRepaint();
     program.clear();
     const auto& repaint = program.takeRepaint();
     EXPECT_TRUE(repaint.paperAll);
@@ -150,10 +154,7 @@ TEST(WebProgram, showsWhatAnInputMethodTypedPlainUnitForUnit)
 TEST(WebProgram, newColoursRepaintEverything)
 {
     WebProgram program;
-    program.fit(kArea, 2, rgb(0, 0, 0), rgb(255, 255, 255));
-    setInput(program, u"0.65");
-    program.graf(3);
-    program.takeRepaint();
+    drawShown(program, 2, rgb(0, 0, 0), rgb(255, 255, 255));
     program.fit(kArea, 2, rgb(255, 255, 255), rgb(0, 0, 0));
     const auto& repaint = program.takeRepaint();
     EXPECT_TRUE(repaint.paperAll);
