@@ -12,6 +12,14 @@ void Picture::Line(float x1, float y1, float x2, float y2)
     writableRecord().line(x1, y1, x2, y2);
 }
 
+void Picture::Line(float x2, float y2)
+{
+    writableRecord().penLine(x2, y2);
+    const StrokeEnd end = lastStrokeEnd();
+    if (end.serial == rasterised_.serial && end.points != rasterised_.points)
+        rasterisedGrew_ = true;
+}
+
 void Picture::PSet(float x, float y)
 {
     writableRecord().pset(x, y);
@@ -22,7 +30,7 @@ void Picture::Cls()
     writableRecord().clear();
     ++clears_;
     raster_.clear();
-    rasterised_ = lastStrokeEnd();
+    rasterisedUpTo(lastStrokeEnd(), false);
 }
 
 Picture::StrokeEnd Picture::lastStrokeEnd() const
@@ -33,18 +41,21 @@ Picture::StrokeEnd Picture::lastStrokeEnd() const
     return {strokes.back().serial, strokes.back().count};
 }
 
-bool Picture::penDrewOn() const
+// Still in the record, the stroke has grown if it has more points. Gone, it
+// was dropped as a repeat, which it may have become only by growing.
+bool Picture::grewSince(StrokeEnd end) const
 {
-    const std::uint64_t serial = rasterised_.serial;
-    const auto from = record_->strokesAfter(serial - (serial > 0));
-    return !from.empty() && from.front().serial == serial && from.front().count != rasterised_.points;
+    const auto from = record_->strokesAfter(end.serial - (end.serial > 0));
+    if (!from.empty() && from.front().serial == end.serial)
+        return from.front().count != end.points;
+    return end.points > 0;
 }
 
 void Picture::rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper)
 {
     raster_ = Raster(logical, ratio, ink, paper, std::move(raster_));
     raster_.add(*record_, record_->strokes());
-    rasterised_ = lastStrokeEnd();
+    rasterisedUpTo(lastStrokeEnd(), false);
 }
 
 void Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
@@ -63,12 +74,12 @@ std::vector<Rect> Picture::addNew()
     // a cap where a join now is, a flat-ended band) would stay in the union
     // of ink, so the picture is made afresh. GRAF never does this: each of
     // its strokes is whole before the picture is shown.
-    if (penDrewOn() && !raster_.isNull()) {
+    if (rasterisedGrew_ && !raster_.isNull()) {
         rasteriseAll(raster_.logicalSize(), raster_.ratio(), raster_.ink(), raster_.paper());
         return {Rect::of(raster_.pixelSize())};
     }
     std::vector<Rect> changed = raster_.add(*record_, record_->strokesAfter(rasterised_.serial));
-    rasterised_ = lastStrokeEnd();
+    rasterisedUpTo(lastStrokeEnd(), false);
     return changed;
 }
 
@@ -89,7 +100,7 @@ bool Picture::adopt(Raster raster, const Snapshot& from)
     if (from.clears != clears_)
         return false;
     raster_ = std::move(raster);
-    rasterised_ = from.end;
+    rasterisedUpTo(from.end, grewSince(from.end));
     if (raster_.ink() != ink_ || raster_.paper() != paper_)
         raster_.setColours(ink_, paper_);
     addNew();

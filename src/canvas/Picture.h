@@ -17,7 +17,7 @@ class Picture : public DrawingSurface {
 public:
     void Scale(double x1, double y1, double x2, double y2) override;
     void Line(float x1, float y1, float x2, float y2) override;
-    void Line(float x2, float y2) override { writableRecord().penLine(x2, y2); }
+    void Line(float x2, float y2) override;
     void PSet(float x, float y) override;
     void Cls() override;
 
@@ -58,8 +58,14 @@ public:
 
 private:
     StrokeEnd lastStrokeEnd() const;
-    // Whether the pen has drawn on from the last stroke raster_ holds.
-    bool penDrewOn() const;
+    // Whether the stroke a raster ends with has grown since, as far as the
+    // record can tell.
+    bool grewSince(StrokeEnd end) const;
+    void rasterisedUpTo(StrokeEnd end, bool grown)
+    {
+        rasterised_ = end;
+        rasterisedGrew_ = grown;
+    }
     void rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper);
 
     PictureRecord& writableRecord()
@@ -74,5 +80,8 @@ private:
     Raster raster_;
     Rgb ink_ = 0, paper_ = 0;
     StrokeEnd rasterised_;  // the last stroke in raster_, and how many of its points
+    // The pen drew on from rasterised_. Noted as it happens: the grown stroke
+    // may then be dropped as a repeat, and the record could no longer tell.
+    bool rasterisedGrew_ = false;
     std::uint64_t clears_ = 0;
 };

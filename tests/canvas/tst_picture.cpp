@@ -76,6 +76,35 @@ const Contract kContracts[] = {
          show(p);
      },
      {{60, 50}, {140, 70}}},
+    // Drawn on from a dot already shown, the stroke becomes a repeat of an
+    // earlier one and is dropped: the dot as shown must not stay behind.
+    {"pen goes on from a shown dot into a repeat",
+     [](Picture& p) {
+         unit(p);
+         p.PSet(0.5f, 0.5f);
+         p.Line(0.5f, 0.1f);
+         show(p);
+         p.PSet(0.5f, 0.5f);
+         show(p);
+         p.Line(0.5f, 0.1f);
+         p.PSet(0.75f, 0.75f);
+         show(p);
+     },
+     {{99, 70}, {149, 25}}},
+    {"pen goes on from a dot in an adopted raster into a repeat",
+     [](Picture& p) {
+         unit(p);
+         p.PSet(0.5f, 0.5f);
+         p.Line(0.5f, 0.1f);
+         p.PSet(0.5f, 0.5f);
+         const auto snapshot = p.snapshot();
+         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         p.Line(0.5f, 0.1f);
+         p.PSet(0.75f, 0.75f);
+         ASSERT_TRUE(p.adopt(std::move(made), snapshot));
+         show(p);
+     },
+     {{99, 70}, {149, 25}}},
     {"a stroke drawn again under another window",
      [](Picture& p) {
          unit(p);

@@ -74,9 +74,10 @@ TEST_P(Ratios, drawingAgainChangesNoPixel)
     graf(picture, 0.6f, 5);
     picture.addNew();
     ASSERT_EQ(imageOf(picture.raster()), once);
+    // Nor is anything drawn afresh: the picture repeated reports no change.
     for (int i = 0; i < 298; ++i) {
         graf(picture, 0.6f, 5);
-        picture.addNew();
+        ASSERT_TRUE(picture.addNew().empty()) << "picture " << i + 3;
     }
     ASSERT_EQ(imageOf(picture.raster()), once);  // 300 in all
 
