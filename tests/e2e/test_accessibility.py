@@ -136,7 +136,9 @@ class AccessibilityTest(unittest.TestCase):
 
     # --- waiting, with the bus's events delivered meanwhile -------------------
 
-    def until(self, found, what, timeout=WAIT):
+    def until(self, found, what, timeout=WAIT, why=None):
+        """Waits until found() gives something, and gives that; fails after
+        the timeout, saying why() where given."""
         deadline = time.monotonic() + timeout
         context = GLib.MainContext.default()
         while True:
@@ -152,7 +154,7 @@ class AccessibilityTest(unittest.TestCase):
                 self.fail("the program ended, waiting for %s: %s"
                           % (what, self.program.stderr.read().decode(errors="replace")))
             if time.monotonic() > deadline:
-                self.fail("waited %s s in vain for %s" % (timeout, what))
+                self.fail(why() if why else "waited %s s in vain for %s" % (timeout, what))
             time.sleep(0.05)
 
     def find_app(self):
@@ -185,7 +187,8 @@ class AccessibilityTest(unittest.TestCase):
         box = self.control(pyatspi.ROLE_TEXT, name)
         self.assertTrue(box.queryEditableText().setTextContents(text))
         shown = text if shown is None else shown
-        self.until(lambda: text_of(box) == shown, "%r in %s" % (shown, name))
+        self.until(lambda: text_of(box) == shown, "%r in %s" % (shown, name),
+                   why=lambda: "the %s box holds %r after typing %r" % (name, text_of(box), text))
 
     def described(self, description):
         """Waits until the graphic says this and that change was announced."""

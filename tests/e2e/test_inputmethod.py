@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
+from keyboard import Clipboard  # noqa: E402
 
 PROGRAM = None  # set from the command line
 
@@ -33,6 +34,7 @@ PROGRAM = None  # set from the command line
 # designed font of Xvfb's desktop needs no larger layout.
 TEXT1 = (88, 16, 41, 18)
 TEXT2 = (200, 16, 41, 18)
+NAMES = {TEXT1: "standard deviation", TEXT2: "mean"}  # as a failure names them
 GRAF = (296, 28)
 CLS = (356, 28)
 WAIT = 60
@@ -129,6 +131,8 @@ class InputMethodTest(unittest.TestCase):
     def setUp(self):
         self.xserver = XServer()
         self.addCleanup(self.xserver.stop)
+        self.clipboard = Clipboard(self.xserver.display)
+        self.addCleanup(self.clipboard.close)
         self.session = Session(self.xserver.display)
         self.addCleanup(self.session.stop)
         self.program = self.session.start([self.session.program])
@@ -181,6 +185,17 @@ class InputMethodTest(unittest.TestCase):
                 self.fail("waited in vain for %s: %s (the screen: %s)" % (what, found, shot))
             time.sleep(0.2)
 
+    def assert_holds(self, box, typed, shown):
+        """Waits until the typed keys have arrived; fails if the box then
+        holds other than what it must show."""
+        self.clipboard.clear()
+        self.xdotool("key", "ctrl+a", "ctrl+c")
+        held = self.clipboard.text(WAIT)
+        self.xdotool("key", "End")  # as typed: nothing selected
+        if held != shown:
+            self.fail("the %s box holds %s after typing %r"
+                      % (NAMES[box], "nothing" if held is None else repr(held), typed))
+
     def input_method(self, on):
         """Switches the focused box's input method on or off, and waits until it is."""
         self.session.run(["fcitx5-remote", "-o" if on else "-c"])
@@ -208,6 +223,7 @@ class InputMethodTest(unittest.TestCase):
                    "the composition of %r" % keys)
         self.xdotool("key", "Return")
         self.input_method(False)
+        self.assert_holds(box, keys, keys)
 
     def test_numbers_typed_with_mozc_show_plain_and_draw_their_curve(self):
         # With the input method off: the boxes, their picture.
@@ -216,6 +232,7 @@ class InputMethodTest(unittest.TestCase):
             self.click(centre(box))
             self.xdotool("key", "ctrl+a", "BackSpace")
             self.xdotool("type", "--delay", "30", text)
+            self.assert_holds(box, text, text)
         self.click(GRAF)
         screen = self.until(lambda s: picture.picture_problem(s, 4.5, 0.75), "the curve of 0.75 at 4.5")
         plain = {box: self.pixels(screen, box) for box in (TEXT1, TEXT2)}

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
+from keyboard import Clipboard, map_full_width_keys  # noqa: E402
 from picture import HEIGHT, WIDTH, column, row  # noqa: E402
 
 PROGRAM = None  # set from the command line
@@ -29,6 +30,8 @@ PROGRAM = None  # set from the command line
 # Buttons and boxes, at the centres of their designed places (logical pixels).
 TEXT1 = (108, 25)
 TEXT2 = (220, 25)
+# The boxes as a failure names them, and their designed places.
+BOXES = {TEXT1: ("standard deviation", (88, 16, 41, 18)), TEXT2: ("mean", (200, 16, 41, 18))}
 GRAF = (296, 28)
 CLS = (356, 28)
 END = (404, 28)
@@ -41,13 +44,17 @@ class Driver:
     xserver = None
     window_manager = False
     extra_env = {}  # what a test's desktop adds to the program's environment
+    scale = 1  # of the layout, from the design's
 
     @classmethod
     def setUpClass(cls):
         cls.xserver = XServer(window_manager=cls.window_manager)
+        map_full_width_keys(cls.xserver.display)
+        cls.clipboard = Clipboard(cls.xserver.display)
 
     @classmethod
     def tearDownClass(cls):
+        cls.clipboard.close()
         cls.xserver.stop()
 
     def setUp(self):
@@ -97,15 +104,39 @@ class Driver:
     def click(self, place):
         self.xdotool("mousemove", "--window", self.window, str(place[0]), str(place[1]), "click", "1")
 
-    def type_into(self, box, text):
+    def type_into(self, box, text, shown=None):
+        """Clicks into the box, types over what it holds, and waits until it
+        holds the text: as typed, or as `shown`."""
         self.click(box)
         self.xdotool("key", "ctrl+a", "BackSpace")
+        self.type_here(box, text, shown)
+
+    def type_here(self, box, text, shown=None):
+        """Types at the focus, which is in the box; then waits as type_into does."""
         if text:
-            # xdotool types a character the keyboard lacks by remapping a spare
-            # key for it; on a loaded machine the program may read the key
-            # before the new mapping unless given time.
-            delay = "30" if text.isascii() else "250"
-            self.xdotool("type", "--delay", delay, "--", text)
+            self.xdotool("type", "--delay", "30", "--", text)
+        shown = text if shown is None else shown
+        name = BOXES[box][0]
+        if not shown:
+            # An empty box has nothing to copy: it is seen empty instead.
+            self.wait_for(lambda s: None if self.box_empty(s, box)
+                          else "the %s box still holds text after emptying it" % name)
+            return
+        self.clipboard.clear()
+        self.xdotool("key", "ctrl+a", "ctrl+c")
+        held = self.clipboard.text(WAIT)
+        self.xdotool("key", "End")  # as typed: nothing selected
+        if held != shown:
+            self.fail("the %s box holds %s after typing %r"
+                      % (name, "nothing" if held is None else repr(held), text))
+
+    def box_empty(self, screen, box):
+        """No text in the box: nothing inked inside its frame but a text cursor."""
+        x, y, width, height = (round(v * self.scale) for v in BOXES[box][1])
+        inset = round(3 * self.scale)
+        inked = [i for i in range(x + inset, x + width - inset)
+                 if any(screen.ink(i, j) for j in range(y + inset, y + height - inset))]
+        return len(inked) <= 2
 
     def screen(self):
         width, height = self.geometry(self.window)[2:]
@@ -180,7 +211,7 @@ class ProgramTest(Driver, unittest.TestCase):
         # Retyping the starting texts changes no pixel of the boxes: so the
         # boxes showed exactly "0.6" and "5". The focus is parked on GRAF
         # both times, so no text cursor blinks in either box.
-        boxes = [(88, 16, 41, 18), (200, 16, 41, 18)]
+        boxes = [BOXES[TEXT1][1], BOXES[TEXT2][1]]
 
         def box_pixels():
             screen = self.screen()
@@ -275,7 +306,7 @@ class ProgramTest(Driver, unittest.TestCase):
         ascii = self.assert_picture(5).plot_area()
         self.click(CLS)
         self.assert_nothing_drawn()
-        self.type_into(TEXT1, "０．６")
+        self.type_into(TEXT1, "０．６", "0.6")
         self.click(GRAF)
         self.wait_for(lambda s: None if s.plot_area() == ascii else "not the same picture as for 0.6")
 
@@ -307,7 +338,7 @@ class WindowManagerTest(Driver, unittest.TestCase):
             self.click(GRAF)
             self.close_message()
             # Typed straight away, with no click: it replaces what was wrong.
-            self.xdotool("type", "--delay", "30", "--", fixed)
+            self.type_here(text, fixed)
             values[text] = float(fixed)
             self.click(GRAF)
             self.assert_picture(values[TEXT2], values[TEXT1])

@@ -1,0 +1,82 @@
+"""Typing into the program as a person does, and checking what arrived.
+
+A person who types looks at the box before pressing a button; the tests do
+the same, so a busy machine that delays or drops keys makes a failure that
+says so, not one about a picture that could never come. What a box holds is
+read the way a person would take it: selected and copied (Ctrl+A, Ctrl+C),
+then read from the X clipboard. Every key goes the same way as the typing,
+so the copy is made only once the typed keys have arrived.
+
+Full-width characters are given keys of their own before the program starts.
+Otherwise xdotool maps a spare key for each such character just while it
+presses it, and a program that reads the key late, on a loaded machine, reads
+another character.
+"""
+import time
+
+from Xlib import X, display
+from Xlib.protocol import request
+
+FULL_WIDTH = "０１２３４５６７８９．－"
+
+
+class Clipboard:
+    """The X clipboard, read from a connection of its own."""
+
+    def __init__(self, display_name):
+        self.connection = display.Display(display_name)
+        self.window = self.connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.selection = self.connection.intern_atom("CLIPBOARD")
+        self.utf8 = self.connection.intern_atom("UTF8_STRING")
+        self.property = self.connection.intern_atom("NORMGRAPH_COPIED")
+
+    def clear(self):
+        """Takes the clipboard from whoever holds it, so a copy made next is seen as new."""
+        request.SetSelectionOwner(display=self.connection.display, window=X.NONE,
+                                  selection=self.selection, time=X.CurrentTime)
+        self.connection.sync()
+
+    def text(self, timeout):
+        """What was copied since clear(), as text; None if nothing was within the timeout."""
+        deadline = time.monotonic() + timeout
+        while self.connection.get_selection_owner(self.selection) == X.NONE:
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)
+        self.window.convert_selection(self.selection, self.utf8, self.property, X.CurrentTime)
+        self.connection.flush()
+        while time.monotonic() < deadline:
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                if event.type != X.SelectionNotify:
+                    continue
+                if event.property == X.NONE:
+                    return None
+                copied = self.window.get_full_property(self.property, X.AnyPropertyType)
+                self.window.delete_property(self.property)
+                return None if copied is None else bytes(copied.value).decode("utf-8")
+            time.sleep(0.02)
+        return None
+
+    def close(self):
+        self.connection.close()
+
+
+def map_full_width_keys(display_name):
+    """Puts the full-width digits, point and minus on spare keys, for good."""
+    connection = display.Display(display_name)
+    try:
+        first = connection.display.info.min_keycode
+        count = connection.display.info.max_keycode - first + 1
+        mapping = connection.get_keyboard_mapping(first, count)
+        spare = [first + i for i, keysyms in enumerate(mapping) if not any(keysyms)]
+        if len(spare) < len(FULL_WIDTH):
+            raise RuntimeError("the X server has %d spare keys, not %d" % (len(spare), len(FULL_WIDTH)))
+        width = len(mapping[0])
+        for keycode, character in zip(spare, FULL_WIDTH):
+            # A character's keysym is its code point from 0x1000000 on.
+            keysym = 0x1000000 + ord(character)
+            connection.change_keyboard_mapping(keycode, [(keysym, keysym) + (X.NoSymbol,) * (width - 2)])
+        connection.sync()
+    finally:
+        connection.close()
