@@ -46,6 +46,17 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME normgraph.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+# One key for every version, not one for each: the uninstall entry that a
+# newer installer finds and replaces.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY normgraph)
+# CPack's uninstaller removes the program's key under the vendor's, but not
+# the vendor's own key, which it leaves empty.
+set(CPACK_VERBATIM_VARIABLES ON)  # NSIS's backslashes and quotes as written
+set(vendor_key "Software\\${CPACK_PACKAGE_VENDOR}")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \"${vendor_key}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"${vendor_key}\"")
+
 # A 64-bit installer, which a 64-bit Windows (or Wine) runs without its
 # 32-bit layer, and Unicode, for the Japanese names (CPack's script is UTF-8).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
