@@ -26,6 +26,7 @@ class WineTest(linux.Driver, unittest.TestCase):
     window_manager = True  # Wine's windows are then the client area alone
 
     def setUp(self):
+        self.window = None
         env = dict(self.xserver.env, WINEPREFIX=self.prefix)
         self.program = subprocess.Popen([WINE_RUN, PROGRAM], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -71,9 +72,9 @@ class WineTest(linux.Driver, unittest.TestCase):
     def picture_problem(self, screen, mean, sd):
         return picture.picture_problem(screen, mean, sd, self.marker_problem)
 
-    def stop_program(self):
+    def end_program(self):
         # The program itself runs in Wine's processes, which end with the prefix's server.
-        super().stop_program()
+        super().end_program()
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=self.prefix))
         subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=self.prefix))
 

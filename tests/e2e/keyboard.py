@@ -62,6 +62,19 @@ class Clipboard:
         self.connection.close()
 
 
+def box_problem(clipboard, press, name, typed, shown, timeout):
+    """What is wrong with the focused box after typing: None when it holds
+    what it must show, else the failure's line. `press` presses keys, as the
+    typing did; the box is left as typed, with nothing selected."""
+    clipboard.clear()
+    press("ctrl+a", "ctrl+c")
+    held = clipboard.text(timeout)
+    press("End")
+    if held == shown:
+        return None
+    return "the %s box holds %s after typing %r" % (name, "nothing" if held is None else repr(held), typed)
+
+
 def map_full_width_keys(display_name):
     """Puts the full-width digits, point and minus on spare keys, for good."""
     connection = display.Display(display_name)

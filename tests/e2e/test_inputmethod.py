@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
-from keyboard import Clipboard  # noqa: E402
+from keyboard import Clipboard, box_problem  # noqa: E402
 
 PROGRAM = None  # set from the command line
 
@@ -188,13 +188,10 @@ class InputMethodTest(unittest.TestCase):
     def assert_holds(self, box, typed, shown):
         """Waits until the typed keys have arrived; fails if the box then
         holds other than what it must show."""
-        self.clipboard.clear()
-        self.xdotool("key", "ctrl+a", "ctrl+c")
-        held = self.clipboard.text(WAIT)
-        self.xdotool("key", "End")  # as typed: nothing selected
-        if held != shown:
-            self.fail("the %s box holds %s after typing %r"
-                      % (NAMES[box], "nothing" if held is None else repr(held), typed))
+        problem = box_problem(self.clipboard, lambda *keys: self.xdotool("key", *keys), NAMES[box], typed, shown,
+                              WAIT)
+        if problem:
+            self.fail(problem)
 
     def input_method(self, on):
         """Switches the focused box's input method on or off, and waits until it is."""

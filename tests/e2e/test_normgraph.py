@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
-from keyboard import Clipboard, map_full_width_keys  # noqa: E402
+from keyboard import Clipboard, box_problem, map_full_width_keys  # noqa: E402
 from picture import HEIGHT, WIDTH, column, row  # noqa: E402
 
 PROGRAM = None  # set from the command line
@@ -58,12 +58,21 @@ class Driver:
         cls.xserver.stop()
 
     def setUp(self):
+        self.window = None
         self.program = subprocess.Popen([PROGRAM], env=dict(self.xserver.env, **self.extra_env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         self.window = self.find_window("Form1")
 
     def stop_program(self):
+        self.end_program()
+        # The X server takes a window away only once it sees its program's
+        # connection close, which on a busy machine can be a while: the next
+        # test must not find this one.
+        if self.window and not self.window_gone(self.window):
+            self.fail("the program's window stayed after it ended")
+
+    def end_program(self):
         if self.program.poll() is None:
             self.program.kill()
         self.program.wait()
@@ -122,13 +131,12 @@ class Driver:
             self.wait_for(lambda s: None if self.box_empty(s, box)
                           else "the %s box still holds text after emptying it" % name)
             return
-        self.clipboard.clear()
-        self.xdotool("key", "ctrl+a", "ctrl+c")
-        held = self.clipboard.text(WAIT)
-        self.xdotool("key", "End")  # as typed: nothing selected
-        if held != shown:
-            self.fail("the %s box holds %s after typing %r"
-                      % (name, "nothing" if held is None else repr(held), text))
+        problem = box_problem(self.clipboard, self.press, name, text, shown, WAIT)
+        if problem:
+            self.fail(problem)
+
+    def press(self, *keys):
+        self.xdotool("key", *keys)
 
     def box_empty(self, screen, box):
         """No text in the box: nothing inked inside its frame but a text cursor."""
