@@ -194,6 +194,9 @@ class Driver:
         return self.wait_for(lambda s: self.picture_problem(s, mean, sd))
 
     def assert_plot_stays(self, plot):
+        # A message just closed over the picture shows there until the
+        # window has painted it again, later on a busy machine.
+        self.wait_for(lambda s: None if s.plot_area() == plot else "the picture changed")
         self.assert_stays(lambda s: None if s.plot_area() == plot else "the picture changed")
 
     def assert_ends(self, timeout):
