@@ -98,9 +98,9 @@ class WineTest(linux.Driver, unittest.TestCase):
 
     def test_typed_numbers(self):
         # Typed as xdotool types them. Full-width digits are not typed here:
-        # xdotool types a character the keyboard lacks by remapping a key
-        # just then, which Wine, having read the keyboard at its start, does
-        # not see. The window tests under Wine give the boxes full-width text.
+        # Wine does not type them from keys of their own, not even keys mapped
+        # before it starts ("０．８" leaves "0" in the box). The window tests
+        # under Wine give the boxes full-width text.
         self.type_into(TEXT1, "0.8")
         self.type_into(TEXT2, "3.5")
         self.click(GRAF)
