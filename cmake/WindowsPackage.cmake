@@ -1,5 +1,6 @@
-# What a Windows user downloads: a portable zip, and an NSIS installer with a
-# Start-menu entry and an uninstaller, both holding one folder: the .exe, the
+# What a Windows user downloads: a portable zip; an NSIS installer with a
+# Start-menu entry and an uninstaller; and an MSI, for the IT staff who deploy
+# to many PCs. All three hold one folder: the .exe, the
 # Qt DLLs with the platform and style plugins, the compiler's runtime DLLs
 # (which Qt's own DLLs need too), and the licences of all of it.
 #   cmake --build --preset windows --target package
@@ -32,16 +33,36 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows-licenses.txt.in licenses/READM
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licenses/README.txt DESTINATION licenses)
 
 set(CPACK_GENERATOR ZIP NSIS)
+find_program(NORMGRAPH_WIXL wixl)
+find_program(NORMGRAPH_WIXL_HEAT wixl-heat)
+find_program(NORMGRAPH_MSIBUILD msibuild)
+if(NORMGRAPH_WIXL AND NORMGRAPH_WIXL_HEAT AND NORMGRAPH_MSIBUILD)
+  list(APPEND CPACK_GENERATOR External)
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WindowsMsi.cmake)
+  set(CPACK_NORMGRAPH_WIXL ${NORMGRAPH_WIXL})
+  set(CPACK_NORMGRAPH_WIXL_HEAT ${NORMGRAPH_WIXL_HEAT})
+  set(CPACK_NORMGRAPH_MSIBUILD ${NORMGRAPH_MSIBUILD})
+  # Each version its own product code, the same for every build of it.
+  string(UUID NORMGRAPH_MSI_PRODUCT_CODE NAMESPACE aff553b2-8f57-4f63-b3c0-cac6b06d3311
+         NAME "normgraph ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  set(CPACK_NORMGRAPH_MSI_PRODUCT_CODE ${NORMGRAPH_MSI_PRODUCT_CODE})
+  set(CPACK_NORMGRAPH_WXS ${CMAKE_CURRENT_BINARY_DIR}/normgraph.wxs)
+  configure_file(${PROJECT_SOURCE_DIR}/data/normgraph.wxs.in normgraph.wxs @ONLY)
+else()
+  normgraph_missing("wixl, wixl-heat or msibuild missing: no MSI")
+endif()
 set(CPACK_PACKAGE_NAME normgraph)
 set(CPACK_PACKAGE_VENDOR "The normgraph authors")
 set(CPACK_PACKAGE_FILE_NAME normgraph-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY normgraph)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The Start-menu entry, by the program's Japanese name.
-set(CPACK_PACKAGE_EXECUTABLES normgraph 正規分布グラフ)
+set(CPACK_NORMGRAPH_DISPLAY_NAME 正規分布グラフ)
+set(CPACK_PACKAGE_EXECUTABLES normgraph ${CPACK_NORMGRAPH_DISPLAY_NAME})
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_DISPLAY_NAME 正規分布グラフ)
-set(CPACK_NSIS_PACKAGE_NAME 正規分布グラフ)
+set(CPACK_NSIS_DISPLAY_NAME ${CPACK_NORMGRAPH_DISPLAY_NAME})
+set(CPACK_NSIS_PACKAGE_NAME ${CPACK_NORMGRAPH_DISPLAY_NAME})
 set(CPACK_NSIS_INSTALLED_ICON_NAME normgraph.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/icons/normgraph.ico)

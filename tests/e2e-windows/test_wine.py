@@ -7,7 +7,11 @@ screenshots read with the same picture checks. Wine shows the window in the
 X server, in Windows' own UI font, for which the layout is the design scaled
 as one: the places clicked and the picture's landmarks are scaled with it.
 
-Usage: test_wine.py WINE-RUN PROGRAM.exe [unittest arguments]
+Usage: test_wine.py WINE-RUN PROGRAM.exe|SHORTCUT.lnk [unittest arguments]
+
+A shortcut is started as Windows' Start menu starts it, in the Wine prefix
+WINEPREFIX names, where its program is installed. Without a shortcut the
+tests share a new prefix.
 """
 import os
 import subprocess
@@ -17,6 +21,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import picture  # noqa: E402
 import test_normgraph as linux  # noqa: E402
+from keyboard import Offer  # noqa: E402
 from test_normgraph import CLS, END, GRAF, TEXT1, TEXT2, WAIT  # noqa: E402
 
 WINE_RUN = PROGRAM = None  # set from the command line
@@ -28,8 +33,13 @@ class WineTest(linux.Driver, unittest.TestCase):
     def setUp(self):
         self.window = None
         env = dict(self.xserver.env, WINEPREFIX=self.prefix)
-        self.program = subprocess.Popen([WINE_RUN, PROGRAM], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if PROGRAM.endswith(".lnk"):
+            # `start` returns once the program is started; the program has
+            # ended once the prefix's server has, which waits for it.
+            command = ["sh", "-c", '"$0" start /unix "$1" && wineserver -w', WINE_RUN, PROGRAM]
+        else:
+            command = [WINE_RUN, PROGRAM]
+        self.program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         # Wine's start is slow on a loaded machine.
         self.window = self.find_window("Form1", timeout=4 * WAIT)
@@ -42,6 +52,9 @@ class WineTest(linux.Driver, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
+        if PROGRAM.endswith(".lnk"):
+            cls.prefix_dir, cls.prefix = None, os.environ["WINEPREFIX"]
+            return
         import tempfile
         cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
         cls.prefix = os.path.join(cls.prefix_dir, "prefix")
@@ -52,7 +65,8 @@ class WineTest(linux.Driver, unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         import shutil
-        shutil.rmtree(cls.prefix_dir, ignore_errors=True)
+        if cls.prefix_dir:
+            shutil.rmtree(cls.prefix_dir, ignore_errors=True)
         super().tearDownClass()
 
     @staticmethod
@@ -96,13 +110,32 @@ class WineTest(linux.Driver, unittest.TestCase):
         self.click(END)
         self.assert_ends(WAIT)
 
+    def paste_into(self, box, text, shown):
+        """Clicks into the box and pastes the text in place of what it holds,
+        as copied from another program; then waits until the box shows it."""
+        offer = Offer(self.xserver.display, text)
+        try:
+            self.type_into(box, "")
+            self.press("ctrl+v")
+            # Pasted once the box shows text: only then may the check's copy
+            # take the clipboard from the offer.
+            self.wait_for(lambda s: "nothing was pasted" if self.box_empty(s, box) else None)
+        finally:
+            offer.close()
+        self.wait_for_box(box, text, shown)
+
     def test_typed_numbers(self):
-        # Typed as xdotool types them. Full-width digits are not typed here:
-        # Wine does not type them from keys of their own, not even keys mapped
-        # before it starts ("０．８" leaves "0" in the box). The window tests
-        # under Wine give the boxes full-width text.
         self.type_into(TEXT1, "0.8")
         self.type_into(TEXT2, "3.5")
+        self.click(GRAF)
+        self.assert_picture(3.5, 0.8)
+
+    def test_full_width_digits_pasted(self):
+        # Wine takes full-width digits from no key, not even keys mapped for
+        # them before it starts ("０．８" leaves "0" in the box): a Japanese
+        # text they are copied from is how they reach a box here.
+        self.paste_into(TEXT1, "０．８", "0.8")
+        self.paste_into(TEXT2, "３．５", "3.5")
         self.click(GRAF)
         self.assert_picture(3.5, 0.8)
 

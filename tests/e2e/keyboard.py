@@ -12,10 +12,11 @@ Otherwise xdotool maps a spare key for each such character just while it
 presses it, and a program that reads the key late, on a loaded machine, reads
 another character.
 """
+import threading
 import time
 
-from Xlib import X, display
-from Xlib.protocol import request
+from Xlib import X, Xatom, display
+from Xlib.protocol import event, request
 
 FULL_WIDTH = "０１２３４５６７８９．－"
 
@@ -59,6 +60,50 @@ class Clipboard:
         return None
 
     def close(self):
+        self.connection.close()
+
+
+class Offer:
+    """Text put on the X clipboard, as a person copies it from another
+    program, and held there until closed: then pasted with Ctrl+V."""
+
+    def __init__(self, display_name, text):
+        self.text = text.encode("utf-8")
+        self.connection = display.Display(display_name)
+        self.window = self.connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.selection = self.connection.intern_atom("CLIPBOARD")
+        self.targets = self.connection.intern_atom("TARGETS")
+        self.utf8 = self.connection.intern_atom("UTF8_STRING")
+        self.window.set_selection_owner(self.selection, X.CurrentTime)
+        self.connection.sync()
+        self.closing = False
+        self.server = threading.Thread(target=self.serve, daemon=True)
+        self.server.start()
+
+    def serve(self):
+        while not self.closing:
+            while self.connection.pending_events():
+                self.answer(self.connection.next_event())
+            time.sleep(0.01)
+
+    def answer(self, request_event):
+        if request_event.type != X.SelectionRequest:
+            return
+        target, prop = request_event.target, request_event.property
+        if target == self.targets:
+            request_event.requestor.change_property(prop, Xatom.ATOM, 32, [self.targets, self.utf8])
+        elif target == self.utf8:
+            request_event.requestor.change_property(prop, self.utf8, 8, self.text)
+        else:
+            prop = X.NONE  # refused
+        request_event.requestor.send_event(event.SelectionNotify(
+            time=request_event.time, requestor=request_event.requestor, selection=request_event.selection,
+            target=target, property=prop))
+        self.connection.flush()
+
+    def close(self):
+        self.closing = True
+        self.server.join()
         self.connection.close()
 
 

@@ -124,14 +124,17 @@ class Driver:
         """Types at the focus, which is in the box; then waits as type_into does."""
         if text:
             self.xdotool("type", "--delay", "30", "--", text)
-        shown = text if shown is None else shown
+        self.wait_for_box(box, text, text if shown is None else shown)
+
+    def wait_for_box(self, box, typed, shown):
+        """Waits until the box, which has the focus, shows what was typed."""
         name = BOXES[box][0]
         if not shown:
             # An empty box has nothing to copy: it is seen empty instead.
             self.wait_for(lambda s: None if self.box_empty(s, box)
                           else "the %s box still holds text after emptying it" % name)
             return
-        problem = box_problem(self.clipboard, self.press, name, text, shown, WAIT)
+        problem = box_problem(self.clipboard, self.press, name, typed, shown, WAIT)
         if problem:
             self.fail(problem)
 
