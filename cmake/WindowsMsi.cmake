@@ -18,7 +18,16 @@ list(JOIN paths "\n" listed)
 file(WRITE "${work}/files.txt" "${listed}\n")
 execute_process(COMMAND "${CPACK_NORMGRAPH_WIXL_HEAT}" --var var.Stage -p "${stage}/" --component-group Files
                         --directory-ref INSTALLDIR --win64
-                INPUT_FILE "${work}/files.txt" OUTPUT_FILE "${work}/files.wxs" COMMAND_ERROR_IS_FATAL ANY)
+                INPUT_FILE "${work}/files.txt" OUTPUT_VARIABLE heat COMMAND_ERROR_IS_FATAL ANY)
+# Its folders' ids are random: numbered instead, in the order they come.
+string(REGEX MATCHALL "dir[0-9A-F]+" ids "${heat}")
+list(REMOVE_DUPLICATES ids)
+set(n 0)
+foreach(id IN LISTS ids)
+  math(EXPR n "${n} + 1")
+  string(REPLACE "\"${id}\"" "\"dir${n}\"" heat "${heat}")
+endforeach()
+file(WRITE "${work}/files.wxs" "${heat}")
 
 # The package code names these very bytes to Windows Installer: made from the
 # staged files, it changes with them and with nothing else.

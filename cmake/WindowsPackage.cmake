@@ -33,6 +33,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/windows-licenses.txt.in licenses/READM
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licenses/README.txt DESTINATION licenses)
 
 set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/scripts/stage-times.cmake)
 find_program(NORMGRAPH_WIXL wixl)
 find_program(NORMGRAPH_WIXL_HEAT wixl-heat)
 find_program(NORMGRAPH_MSIBUILD msibuild)
@@ -80,4 +81,6 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \"${vendor_key}\\${C
 
 # A 64-bit installer, which a 64-bit Windows (or Wine) runs without its
 # 32-bit layer, and Unicode, for the Japanese names (CPack's script is UTF-8).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# Without the files' times, which NSIS would store however they were set:
+# every build of a commit then makes the same installer.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
