@@ -5,18 +5,25 @@
 # (which Qt's own DLLs need too), and the licences of all of it.
 #   cmake --build --preset windows --target package
 
-install(TARGETS normgraph RUNTIME DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-    message(FATAL_ERROR "The compiler's runtime ${dll} was not found")
-  endif()
-  install(FILES "${path}" DESTINATION .)
-endforeach()
+# The program, the Qt libraries and plugins it loads, and the DLLs all of
+# these load from beyond Windows: the compiler's runtime, as mingw-w64's
+# objdump reads them (CMake picks no tool of its own when cross-building).
+install(TARGETS normgraph RUNTIME_DEPENDENCY_SET dlls RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets RUNTIME_DEPENDENCY_SET dlls
+        RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin RUNTIME_DEPENDENCY_SET dlls
+        LIBRARY DESTINATION platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin RUNTIME_DEPENDENCY_SET dlls
+        LIBRARY DESTINATION styles)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${CMAKE_OBJDUMP}")
+# Names come lower-cased: the compiler's runtime is lib*.dll; Qt's are
+# installed above; every other DLL is Windows' own.
+install(RUNTIME_DEPENDENCY_SET dlls DESTINATION .
+        PRE_INCLUDE_REGEXES "^lib"
+        PRE_EXCLUDE_REGEXES ".*"
+        DIRECTORIES ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
 
 # Licences, as Windows users open them: with a .txt name.
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)

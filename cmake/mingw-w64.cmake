@@ -1,23 +1,5 @@
-# Windows x86-64 from Debian: the mingw-w64 compilers, Qt for Windows as
-# scripts/build-qt-windows keeps it (or NORMGRAPH_QT_WINDOWS), the host's Qt
-# tools, and Wine to run what is built.
+# Windows x86-64 from Debian: mingw-w64's compilers in their own root, and
+# Wine to run what is built. Qt for Windows is found by the project
+# (cmake/QtForWindows.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-compilers.cmake)
-
-if(NOT NORMGRAPH_QT_WINDOWS)
-  execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/../scripts/build-qt-windows" --print
-                  OUTPUT_VARIABLE NORMGRAPH_QT_WINDOWS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endif()
-if(NOT EXISTS "${NORMGRAPH_QT_WINDOWS}/lib/cmake/Qt6")
-  message(FATAL_ERROR "No Qt for Windows in ${NORMGRAPH_QT_WINDOWS}: run scripts/build-qt-windows")
-endif()
-set(NORMGRAPH_QT_WINDOWS "${NORMGRAPH_QT_WINDOWS}" CACHE PATH "Qt for Windows (mingw-w64)")
-
-list(APPEND CMAKE_FIND_ROOT_PATH "${NORMGRAPH_QT_WINDOWS}")
-
-# moc, rcc and uic are the host's.
-file(GLOB host_qt_tools /usr/lib/*/cmake/Qt6CoreTools)
-list(GET host_qt_tools 0 host_qt_tools)
-get_filename_component(QT_HOST_PATH_CMAKE_DIR "${host_qt_tools}" DIRECTORY)
-set(QT_HOST_PATH /usr)
-
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run")

@@ -4,8 +4,10 @@
 The same driver as the Linux end-to-end test (tests/e2e/test_normgraph.py):
 its own Xvfb with a window manager, real input events from xdotool,
 screenshots read with the same picture checks. Wine shows the window in the
-X server, in Windows' own UI font, for which the layout is the design scaled
-as one: the places clicked and the picture's landmarks are scaled with it.
+X server, on a Japanese Windows' desktop (scripts/wine-run: Yu Gothic UI at
+9 pt), for which the layout is the design scaled as one: the places clicked
+and the picture's landmarks are scaled with it. Every test runs at Windows'
+display scaling of 100 %, 125 % and 150 % (96, 120 and 144 DPI).
 
 Usage: test_wine.py WINE-RUN PROGRAM.exe|SHORTCUT.lnk [unittest arguments]
 
@@ -13,6 +15,7 @@ A shortcut is started as Windows' Start menu starts it, in the Wine prefix
 WINEPREFIX names, where its program is installed. Without a shortcut the
 tests share a new prefix.
 """
+import math
 import os
 import subprocess
 import sys
@@ -26,9 +29,15 @@ from test_normgraph import CLS, END, GRAF, TEXT1, TEXT2, WAIT  # noqa: E402
 
 WINE_RUN = PROGRAM = None  # set from the command line
 
+# The buttons' designed places (logical pixels) and their captions' glyphs;
+# the range hint's place.
+BUTTONS = {"ＧＲＡＦ": (264, 16, 65, 25), "ＣＬＳ": (336, 16, 41, 25), "ＥＮＤ": (384, 16, 41, 25)}
+HINT = (152, 32, 33, 17)
+
 
 class WineTest(linux.Driver, unittest.TestCase):
     window_manager = True  # Wine's windows are then the client area alone
+    dpi = 96  # Windows' display scaling: 100 %
 
     def setUp(self):
         self.window = None
@@ -59,8 +68,10 @@ class WineTest(linux.Driver, unittest.TestCase):
         cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
         cls.prefix = os.path.join(cls.prefix_dir, "prefix")
         # Made once, before any test: that takes Wine a while.
-        subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=dict(cls.xserver.env, WINEPREFIX=cls.prefix),
-                       check=True, capture_output=True, timeout=600)
+        env = dict(cls.xserver.env, WINEPREFIX=cls.prefix)
+        subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=env, check=True, capture_output=True, timeout=600)
+        subprocess.run([WINE_RUN, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(cls.dpi), "/f"], env=env, check=True, capture_output=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -95,11 +106,52 @@ class WineTest(linux.Driver, unittest.TestCase):
     def click(self, place):
         super().click((round(place[0] * self.scale), round(place[1] * self.scale)))
 
+    def place(self, designed):
+        x, y, width, height = designed
+        return (round(x * self.scale), round(y * self.scale),
+                round((x + width) * self.scale), round((y + height) * self.scale))
+
     def test_window_scaled_as_one(self):
         width, height = self.geometry(self.window)[2:]
-        self.assertGreaterEqual(width, linux.WIDTH)
+        # The 9 pt font at the display's scale, at least.
+        self.assertGreaterEqual(width, linux.WIDTH * self.dpi / 96)
         self.assertAlmostEqual(height / linux.HEIGHT, self.scale, delta=2 / linux.HEIGHT)
         self.assert_nothing_drawn()
+
+    def test_every_text_whole(self):
+        def problem(screen):
+            # Inside each button, clear of its frame: every glyph of its caption.
+            inset = math.ceil(4 * self.scale)
+            for caption, designed in BUTTONS.items():
+                left, top, right, bottom = self.place(designed)
+                glyphs = screen.ink_runs(left + inset, top + inset, right - inset, bottom - inset)
+                if len(glyphs) != len(caption):
+                    return "%s shows glyphs at columns %s" % (caption, glyphs)
+            # The range hint, whose last glyph is the one a narrow place cuts.
+            glyphs = screen.ink_runs(*self.place(HINT))
+            if len(glyphs) != 3:
+                return "１～９ shows glyphs at columns %s" % glyphs
+            one, nine = glyphs[0], glyphs[2]
+            if nine[1] - nine[0] < one[1] - one[0]:
+                return "９ narrower than １: glyphs at columns %s" % glyphs
+            return None
+        self.wait_for(problem)
+
+    def test_picture_crisp_at_the_scale(self):
+        # Drawn for the display's pixels, not stretched to them: across a
+        # line every pixel is paper or ink, none grey, and the line is as
+        # thick as the scale makes one pixel.
+        self.click(GRAF)
+        screen = self.assert_picture(5)
+        thickest = math.ceil(self.dpi / 96)
+        axis, marker = picture.row(0), picture.column(5)
+        across = {"the axis at x = %s" % x: [screen.gray(picture.column(x), y) for y in range(axis - 6, axis + 7)]
+                  for x in (0.3, 9.7)}
+        across["the marker"] = [screen.gray(x, picture.row(0.9)) for x in range(marker - 6, marker + 7)]
+        for line, grays in across.items():
+            inked = sum(1 for g in grays if g < 64)
+            self.assertTrue(all(g < 64 or g > 200 for g in grays), "%s is smeared: %s" % (line, grays))
+            self.assertTrue(1 <= inked <= thickest, "%s is %d pixels thick: %s" % (line, inked, grays))
 
     def test_graf_cls_end(self):
         # The starting texts are 0.6 and 5: GRAF alone draws that curve.
@@ -146,6 +198,14 @@ class WineTest(linux.Driver, unittest.TestCase):
         self.click(GRAF)
         self.close_message()
         self.assert_plot_stays(before)
+
+
+class WineTest120(WineTest):
+    dpi = 120  # 125 %
+
+
+class WineTest144(WineTest):
+    dpi = 144  # 150 %
 
 
 if __name__ == "__main__":

@@ -44,6 +44,19 @@ class Screen:
     def plot_area(self):
         return self.data[PLOT_TOP * self.width:]
 
+    def ink_runs(self, left, top, right, bottom):
+        """The runs of inked columns in a box, [first, last] from its left:
+        one for each glyph of a text whose glyphs stand apart."""
+        runs = []
+        for x in range(left, right):
+            if not any(self.ink(x, y) for y in range(top, bottom)):
+                continue
+            if runs and runs[-1][1] == x - left - 1:
+                runs[-1][1] = x - left
+            else:
+                runs.append([x - left, x - left])
+        return runs
+
 
 # What is wrong with a screenshot, or None when nothing is.
 

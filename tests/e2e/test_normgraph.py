@@ -403,13 +403,7 @@ class GtkLookTest(Driver, unittest.TestCase):
         right, bottom = left + math.ceil(33 * scale), top + math.ceil(17 * scale)
         screen = self.wait_for(lambda s: None if any(
             s.ink(x, y) for x in range(left, right) for y in range(top, bottom)) else "no hint")
-        inked = [any(screen.ink(x, y) for y in range(top, bottom)) for x in range(left, right)]
-        glyphs = []  # runs of inked columns: (first, last)
-        for x, ink in enumerate(inked):
-            if ink and (x == 0 or not inked[x - 1]):
-                glyphs.append([x, x])
-            elif ink:
-                glyphs[-1][1] = x
+        glyphs = screen.ink_runs(left, top, right, bottom)
         self.assertEqual(len(glyphs), 3, "glyphs of １～９ at columns %s" % glyphs)
         one, nine = glyphs[0], glyphs[2]
         # A "９" cut short would be narrower than the "１".

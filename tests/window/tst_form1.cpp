@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -404,17 +405,19 @@ void TestForm1::textFitsAtDesktopFont()
 // A desktop whose font grows while the program runs: the controls make room.
 void TestForm1::followsNewDesktopFont()
 {
-    const QFont designed = QApplication::font();
-    QFont font = designed;
+    const QFont desktop = QApplication::font();
+    const int graf = form->Command1->width();
+    QFont font = desktop;
     font.setPointSize(14);
     QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(designed); });
-    QTRY_VERIFY(form->Command1->width() > 80);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    QTRY_VERIFY(form->Command1->width() > std::max(80, graf));
     QVERIFY(form->minimumWidth() > 507);
     checkTextsWhole(*form);
 
-    QApplication::setFont(designed);
-    QTRY_VERIFY(form->Command1->width() < 70);
+    // Back at the desktop's own font, which may itself be larger than the designed one.
+    QApplication::setFont(desktop);
+    QTRY_COMPARE(form->Command1->width(), graf);
     checkDesigned(*form, QRect(264, 16, 65, 25), form->Command1->geometry());
 }
 
