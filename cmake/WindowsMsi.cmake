@@ -39,7 +39,7 @@ endforeach()
 string(UUID package_code NAMESPACE "${CPACK_NORMGRAPH_MSI_PRODUCT_CODE}" NAME "${contents}" TYPE SHA1 UPPER)
 
 # wixl takes only relative sources: it runs in the stage.
-file(RELATIVE_PATH icon "${stage}" "${CPACK_NSIS_MUI_ICON}")
+file(RELATIVE_PATH icon "${stage}" "${CPACK_NORMGRAPH_ICON}")
 execute_process(COMMAND "${CPACK_NORMGRAPH_WIXL}" --arch x64 -D Stage=. -D "Icon=${icon}" -D Win64=yes -o "${msi}"
                         "${CPACK_NORMGRAPH_WXS}" "${work}/files.wxs"
                 WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)

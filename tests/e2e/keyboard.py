@@ -10,7 +10,8 @@ so the copy is made only once the typed keys have arrived.
 Full-width characters are given keys of their own before the program starts.
 Otherwise xdotool maps a spare key for each such character just while it
 presses it, and a program that reads the key late, on a loaded machine, reads
-another character.
+another character. Wine reads no such keys at all: there, text is offered on
+the clipboard and pasted (Offer).
 """
 import threading
 import time
