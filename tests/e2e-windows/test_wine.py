@@ -68,10 +68,8 @@ class WineTest(linux.Driver, unittest.TestCase):
         cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
         cls.prefix = os.path.join(cls.prefix_dir, "prefix")
         # Made once, before any test: that takes Wine a while.
-        env = dict(cls.xserver.env, WINEPREFIX=cls.prefix)
+        env = dict(cls.xserver.env, WINEPREFIX=cls.prefix, NORMGRAPH_WINE_DPI=str(cls.dpi))
         subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=env, check=True, capture_output=True, timeout=600)
-        subprocess.run([WINE_RUN, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                        "/t", "REG_DWORD", "/d", str(cls.dpi), "/f"], env=env, check=True, capture_output=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -127,14 +125,7 @@ class WineTest(linux.Driver, unittest.TestCase):
                 glyphs = screen.ink_runs(left + inset, top + inset, right - inset, bottom - inset)
                 if len(glyphs) != len(caption):
                     return "%s shows glyphs at columns %s" % (caption, glyphs)
-            # The range hint, whose last glyph is the one a narrow place cuts.
-            glyphs = screen.ink_runs(*self.place(HINT))
-            if len(glyphs) != 3:
-                return "１～９ shows glyphs at columns %s" % glyphs
-            one, nine = glyphs[0], glyphs[2]
-            if nine[1] - nine[0] < one[1] - one[0]:
-                return "９ narrower than １: glyphs at columns %s" % glyphs
-            return None
+            return picture.range_hint_problem(screen, *self.place(HINT))
         self.wait_for(problem)
 
     def test_picture_crisp_at_the_scale(self):

@@ -64,17 +64,14 @@ class Clipboard:
         self.connection.close()
 
 
-class Offer:
+class Offer(Clipboard):
     """Text put on the X clipboard, as a person copies it from another
     program, and held there until closed: then pasted with Ctrl+V."""
 
     def __init__(self, display_name, text):
-        self.text = text.encode("utf-8")
-        self.connection = display.Display(display_name)
-        self.window = self.connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        self.selection = self.connection.intern_atom("CLIPBOARD")
+        super().__init__(display_name)
+        self.offered = text.encode("utf-8")
         self.targets = self.connection.intern_atom("TARGETS")
-        self.utf8 = self.connection.intern_atom("UTF8_STRING")
         self.window.set_selection_owner(self.selection, X.CurrentTime)
         self.connection.sync()
         self.closing = False
@@ -94,7 +91,7 @@ class Offer:
         if target == self.targets:
             request_event.requestor.change_property(prop, Xatom.ATOM, 32, [self.targets, self.utf8])
         elif target == self.utf8:
-            request_event.requestor.change_property(prop, self.utf8, 8, self.text)
+            request_event.requestor.change_property(prop, self.utf8, 8, self.offered)
         else:
             prop = X.NONE  # refused
         request_event.requestor.send_event(event.SelectionNotify(
@@ -105,7 +102,7 @@ class Offer:
     def close(self):
         self.closing = True
         self.server.join()
-        self.connection.close()
+        super().close()
 
 
 def box_problem(clipboard, press, name, typed, shown, timeout):

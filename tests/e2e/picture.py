@@ -64,6 +64,18 @@ def drawn_problem(screen):
     return "something is drawn" if any(v < 160 for v in screen.plot_area()) else None
 
 
+def range_hint_problem(screen, left, top, right, bottom):
+    """The range hint in its place: all three glyphs of １～９, apart."""
+    glyphs = screen.ink_runs(left, top, right, bottom)
+    if len(glyphs) != 3:
+        return "glyphs of １～９ at columns %s" % glyphs
+    one, nine = glyphs[0], glyphs[2]
+    # A "９" cut short would be narrower than the "１".
+    if nine[1] - nine[0] < one[1] - one[0]:
+        return "９ narrower than １: glyphs at columns %s" % glyphs
+    return None
+
+
 def marker_problem(screen, x):
     col = column(x)
     if abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col) > 1:

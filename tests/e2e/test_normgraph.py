@@ -403,11 +403,9 @@ class GtkLookTest(Driver, unittest.TestCase):
         right, bottom = left + math.ceil(33 * scale), top + math.ceil(17 * scale)
         screen = self.wait_for(lambda s: None if any(
             s.ink(x, y) for x in range(left, right) for y in range(top, bottom)) else "no hint")
-        glyphs = screen.ink_runs(left, top, right, bottom)
-        self.assertEqual(len(glyphs), 3, "glyphs of １～９ at columns %s" % glyphs)
-        one, nine = glyphs[0], glyphs[2]
-        # A "９" cut short would be narrower than the "１".
-        self.assertGreaterEqual(nine[1] - nine[0], one[1] - one[0], "glyphs at columns %s" % glyphs)
+        problem = picture.range_hint_problem(screen, left, top, right, bottom)
+        if problem:
+            self.fail(problem)
 
 
 class StartupFailureTest(unittest.TestCase):
