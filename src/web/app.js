@@ -18,16 +18,18 @@ class Form1 {
   constructor() {
     new DesignLayout(document.querySelector('.controls'), $('flow')).apply();
     this.#view = new PictureView($('canvas'));
-    this.#loaded = Program.load().then(
-      (program) => {
-        this.#program = program;
-        this.#view.show(program);
-        // What was typed before the program was there.
-        for (const box of this.#texts) this.#plain(box);
-      },
-      // A browser without WebAssembly, or a download cut short.
-      () => this.#showMessage('プログラムを読み込めませんでした。ページを読み込み直してください。', this.#texts[0]),
-    );
+    this.#loaded = Program.load()
+      .then(
+        (program) => {
+          this.#program = program;
+          this.#view.show(program);
+          // What was typed before the program was there.
+          for (const box of this.#texts) this.#plain(box);
+        },
+        // A browser without WebAssembly, or a download cut short.
+        () => this.#showMessage('プログラムを読み込めませんでした。ページを読み込み直してください。', this.#texts[0]),
+      )
+      .finally(() => $('canvas').setAttribute('aria-busy', 'false'));
     for (const box of this.#texts) {
       box.addEventListener('input', (event) => this.#change(box, event));
       // A composition's end may come after its last input event.
@@ -89,6 +91,7 @@ class Form1 {
   #end() {
     window.close();
     if (window.closed) return;
+    this.#view.close();
     $('Form1').remove();
     this.#program = null;
     const ended = $('ended');

@@ -9,16 +9,18 @@ export class PictureView {
   #size = { width: 0, height: 0 };
   #paper = ''; // as CSS has it
   #image = null;
+  #observer;
+  #ratioWatch = new AbortController();
 
   constructor(canvas) {
     this.#canvas = canvas;
     this.#context = canvas.getContext('2d', { alpha: false });
-    const observer = new ResizeObserver(() => this.fit());
+    this.#observer = new ResizeObserver(() => this.fit());
     // Device pixels change with the zoom as well as with the size.
     try {
-      observer.observe(canvas, { box: 'device-pixel-content-box' });
+      this.#observer.observe(canvas, { box: 'device-pixel-content-box' });
     } catch {
-      observer.observe(canvas);
+      this.#observer.observe(canvas);
     }
     this.#watchRatio();
   }
@@ -33,8 +35,16 @@ export class PictureView {
         this.fit();
         this.#watchRatio();
       },
-      { once: true },
+      { once: true, signal: this.#ratioWatch.signal },
     );
+  }
+
+  // Stops watching the canvas, before it leaves the page: a removed canvas
+  // has no size nor colours to fit to.
+  close() {
+    this.#observer.disconnect();
+    this.#ratioWatch.abort();
+    this.#program = null;
   }
 
   show(program) {

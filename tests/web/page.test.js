@@ -1,9 +1,12 @@
 // The page end to end, as a pupil uses it: with the keyboard and the mouse,
-// through real input events, in headless Chromium.
+// through real input events, in every engine.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { beforeEach, describe, test } from 'node:test';
 import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
-import { openPage, startSession } from './session.js';
+import { engine, newPage, openPage, serveSite, siteDir, startSession, where } from './session.js';
 
 const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.ratio === 1).hash;
 // The window's picture area at its designed size, where the native build's
@@ -20,8 +23,11 @@ const session = startSession();
 let page;
 beforeEach(async () => {
   await page?.close();
-  page = await openPage(session.browser, session.site.url, designed);
+  page = await openPage(session, designed);
 });
+
+// Long enough for anything a key or a click set going to have shown.
+const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
 
 const value = (id) => page.$eval(`#${id}`, (box) => box.value);
 const focused = () => page.evaluate(() => document.activeElement?.id ?? null);
@@ -51,7 +57,6 @@ describe('the form', () => {
   test('ＧＲＡＦ draws the default picture, the native build\'s pixel for pixel', async () => {
     await page.click('#Command1');
     assert.equal((await canvasHash(page)).hash, defaultPicture);
-    assert.deepEqual(page.errors, []);
   });
 
   test('Tab moves through Text1, Text2, ＧＲＡＦ, ＣＬＳ, ＥＮＤ', async () => {
@@ -64,8 +69,8 @@ describe('the form', () => {
     assert.deepEqual(order, ['Text1', 'Text2', 'Command1', 'Command2', 'Command3']);
   });
 
-  for (const key of ['Enter', 'Space']) {
-    test(`${key} on the focused ＧＲＡＦ draws`, async () => {
+  for (const [name, key] of [['Enter', 'Enter'], ['Space', ' ']]) {
+    test(`${name} on the focused ＧＲＡＦ draws`, async () => {
       await page.focus('#Command1');
       await page.keyboard.press(key);
       assert.equal((await canvasHash(page)).hash, defaultPicture);
@@ -122,8 +127,11 @@ describe('the form', () => {
       assert.equal(await focused(), box);
       const selection = await page.$eval(`#${box}`, (b) => [b.selectionStart, b.selectionEnd, b.value.length]);
       assert.deepEqual(selection, [0, selection[2], selection[2]]);
-      // One message, not two.
+      // One message, not two: none comes back once the key is released and
+      // the page has had time to answer it.
+      await settle();
       assert.equal(await page.$eval('#message', (d) => d.open), false);
+      assert.equal(await focused(), box);
     });
   }
 
@@ -161,11 +169,19 @@ describe('the form', () => {
     assert.equal((await canvasHash(page)).hash, three.hash);
   });
 
-  test('a new size or zoom draws the picture afresh from its record, as crisp as ever', async () => {
+  test('a new size draws the picture afresh from its record, as crisp as ever', async () => {
     await page.click('#Command1');
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
     await page.waitForFunction(() => document.getElementById('canvas').width === 800);
     assert.equal(await canvasBlank(page), false);
+    await page.setViewport(designed);
+    await page.waitForFunction(() => document.getElementById('canvas').width === 507);
+    assert.equal((await canvasHash(page)).hash, defaultPicture);
+  });
+
+  // WebKitGTK's ratio is its process's, fixed as the window opens.
+  test('a new zoom draws the picture afresh from its record, as crisp as ever', where(async () => {
+    await page.click('#Command1');
     for (const ratio of [2, 1.5, 1]) {
       // Headless Chromium's emulated ratio alone tells the page nothing; a
       // new size with it does, as a zoom does in a browser's window.
@@ -177,7 +193,7 @@ describe('the form', () => {
       const expected = rasterHashCases().find((c) => c.name === 'default' && c.ratio === ratio).hash;
       assert.equal((await canvasHash(page)).hash, expected, `at ratio ${ratio}`);
     }
-  });
+  }));
 
   test('ＧＲＡＦ puts only the tiles it changed into the canvas', async () => {
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
@@ -197,8 +213,17 @@ describe('the form', () => {
 
   test('ＥＮＤ ends the program: the window closes, or the form gives way to a notice', async () => {
     await page.click('#Command1');
+    const closed = page.isClosed() ? Promise.resolve() : new Promise((resolve) => page.once?.('close', resolve));
     await page.click('#Command3');
-    if (page.isClosed()) return;
+    const notice = Promise.resolve().then(() => page.waitForFunction(() => !document.getElementById('ended').hidden));
+    // A closing window answers nothing more.
+    await Promise.race([closed, notice.catch(() => closed)]);
+    if (page.isClosed()) {
+      // Where the browser lets a page close the window it opened for the
+      // test (WebKitGTK never does, as a user's own window).
+      assert.notEqual(engine, 'webkit');
+      return;
+    }
     const ended = await page.evaluate(() => ({
       form: document.getElementById('Form1') !== null,
       notice: !document.getElementById('ended').hidden,
@@ -211,35 +236,44 @@ describe('the form', () => {
       text: '正規分布グラフ\n\n正規分布グラフを終了しました。\n\nもう一度始める',
       focus: 'もう一度始める',
     });
+    // Nothing of the form runs on: a new size finds nothing to fit.
+    await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
+    await settle();
     // And it starts again.
-    await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
-    assert.equal(await value('Text1'), '0.6');
+    await page.waitForNewDocument(() => page.keyboard.press('Enter'));
+    await page.waitForFunction(() => document.getElementById('Text1')?.value === '0.6');
   });
 });
 
 describe('a program that cannot load', () => {
   test('says so in the message box, and the form stays usable', async () => {
-    // A context of its own, where no service worker has kept the program.
-    const context = await session.browser.createBrowserContext();
-    const broken = await context.newPage();
-    const errors = [];
-    broken.on('pageerror', (error) => errors.push(error));
-    await broken.setRequestInterception(true);
-    broken.on('request', (request) =>
-      request.url().endsWith('.wasm') ? request.abort() : request.continue(),
-    );
-    await broken.setViewport(designed);
-    await broken.goto(session.site.url, { waitUntil: 'load' });
-    await broken.waitForFunction(() => document.getElementById('message').open);
-    assert.equal(
-      await broken.$eval('#message-text', (p) => p.textContent),
-      'プログラムを読み込めませんでした。ページを読み込み直してください。',
-    );
-    await broken.keyboard.press('Enter');
-    // A click that cannot draw does nothing, and throws nothing.
-    await broken.click('#Command1');
-    assert.equal(await broken.$eval('#message', (d) => d.open), false);
-    assert.deepEqual(errors, []);
-    await context.close();
+    // The site without its program, on a server of its own: an origin where
+    // no service worker has kept it.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'normgraph-broken-'));
+    fs.cpSync(siteDir, dir, { recursive: true });
+    fs.rmSync(path.join(dir, 'normgraph.wasm'));
+    const site = await serveSite(0, dir);
+    const broken = await newPage(session.browser, designed);
+    try {
+      await broken.goto(site.url, { waitUntil: 'load' });
+      await broken.waitForFunction(() => document.getElementById('message').open);
+      assert.equal(
+        await broken.$eval('#message-text', (p) => p.textContent),
+        'プログラムを読み込めませんでした。ページを読み込み直してください。',
+      );
+      await broken.keyboard.press('Enter');
+      // A click that cannot draw does nothing, and throws nothing.
+      await broken.click('#Command1');
+      await broken.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
+      assert.equal(await broken.$eval('#message', (d) => d.open), false);
+      // The missing file is all that went wrong: the browser's own note of
+      // the failed download, and nothing else.
+      const errors = (await broken.pageErrors()).filter((e) => !e.startsWith('Failed to load resource:'));
+      assert.deepEqual(errors, []);
+    } finally {
+      await broken.close();
+      await site.stop();
+      fs.rmSync(dir, { recursive: true });
+    }
   });
 });

@@ -1,20 +1,29 @@
 // What every test of the web page starts with: the site served by
-// scripts/serve-web on a free port, and Debian's Chromium, headless, driven
-// through puppeteer-core.
+// scripts/serve-web.mjs on a free port, and a browser. NORMGRAPH_BROWSER
+// names the engine: chromium (the default; Chromebooks), firefox or webkit
+// (iPads). Chromium and Firefox ESR are Debian's, driven through
+// puppeteer-core (Firefox over WebDriver BiDi); WebKitGTK is driven through
+// WebKitWebDriver (webkit.js), on the X display the tests run under.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { Unsupported, WebKitBrowser } from './webkit.js';
+
+export { Unsupported };
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '..', '..');
 export const siteDir = process.env.NORMGRAPH_SITE ?? path.join(sourceDir, 'build', 'web', 'site');
+export const engine = process.env.NORMGRAPH_BROWSER ?? 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`no such engine: ${engine}`);
 
-// The site (or another folder) on 127.0.0.1; stop() ends the server.
+// A folder on 127.0.0.1 (the site by default); stop() ends the server.
 export async function serveSite(port = 0, dir = siteDir) {
-  const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web'), dir, String(port)], {
+  const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web.mjs'), dir, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const [line] = await once(server.stdout, 'data');
@@ -31,22 +40,45 @@ export async function serveSite(port = 0, dir = siteDir) {
   };
 }
 
-// The site served and Chromium started before a file's tests, and both ended
-// after them: session.site and session.browser.
+// The site served and the browser started before a file's tests, and both
+// ended after them: session.site and session.browser. Every page a test
+// opens through openPage is checked after it: an uncaught error or an error
+// logged on the console fails the test.
 export function startSession() {
-  const session = {};
+  const session = { pages: new Set() };
   before(async () => {
     session.site = await serveSite();
     session.browser = await launchBrowser();
   });
+  afterEach(async () => {
+    const errors = [];
+    for (const page of session.pages) errors.push(...(await page.pageErrors()));
+    for (const page of session.pages) if (page.isClosed()) session.pages.delete(page);
+    assert.deepEqual(errors, [], 'the page reported errors');
+  });
   after(async () => {
+    for (const browser of session.extraBrowsers ?? []) await browser.close();
     await session.browser?.close();
     await session.site?.stop();
   });
   return session;
 }
 
-export async function launchBrowser() {
+export async function launchBrowser({ fontSize } = {}) {
+  if (engine === 'webkit') return WebKitBrowser.launch();
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+      headless: true,
+      protocolTimeout: 60_000,
+      extraPrefsFirefox: {
+        'intl.accept_languages': 'ja',
+        // A pupil's larger text, as Firefox's settings set it.
+        ...(fontSize && { 'font.size.variable.ja': fontSize, 'font.size.variable.x-western': fontSize }),
+      },
+    });
+  }
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -57,15 +89,44 @@ export async function launchBrowser() {
   });
 }
 
-// A page at this viewport, loaded and with its program ready to draw; with
-// `fontSize`, the browser's standard font size set first, as a user sets it.
-export async function openPage(browser, url, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }, { fontSize } = {}) {
+// A page of the browser's at this viewport, with what it throws or logs as
+// an error kept for pageErrors(), and waitForNewDocument(action).
+export async function newPage(browser, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
+  if (engine === 'webkit') {
+    const page = await browser.newPage({ ratio: viewport.deviceScaleFactor ?? 1 });
+    await page.setViewport(viewport);
+    return page;
+  }
   const page = await browser.newPage();
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
-  page.errors = errors;
-  await page.setViewport(viewport);
-  if (fontSize) {
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.pageErrors = async () => errors;
+  page.waitForNewDocument = (action) => Promise.all([page.waitForNavigation(), action()]);
+  const { hasTouch, isMobile, ...size } = viewport;
+  // Firefox over WebDriver BiDi emulates no touch screen nor a phone's
+  // browser: there a tap is a touch action all the same.
+  await page.setViewport(engine === 'chromium' ? viewport : size);
+  return page;
+}
+
+// A page of the session's browser at this viewport, loaded and with its
+// program ready to draw; with `fontSize`, the browser's standard font size
+// set first, as a user sets it. Throws Unsupported where the engine cannot
+// be given what is asked.
+export async function openPage(session, viewport, { fontSize, url = session.site.url } = {}) {
+  let browser = session.browser;
+  if (fontSize && engine === 'webkit') throw new Unsupported('MiniBrowser cannot be given a standard font size');
+  if (fontSize && engine === 'firefox') {
+    // A preference of the whole browser: one of its own.
+    browser = await launchBrowser({ fontSize });
+    (session.extraBrowsers ??= []).push(browser);
+  }
+  const page = await newPage(browser, viewport);
+  session.pages.add(page);
+  if (fontSize && engine === 'chromium') {
     const cdp = await page.createCDPSession();
     await cdp.send('Page.setFontSizes', { fontSizes: { standard: fontSize } });
   }
@@ -74,8 +135,21 @@ export async function openPage(browser, url, viewport = { width: 1024, height: 7
   return page;
 }
 
-// Until the program's picture is fitted to the canvas: the canvas then has
-// its size in device pixels.
+// Until the program has loaded and drawn the canvas to its size: the canvas
+// is busy until then.
 export async function ready(page) {
-  await page.waitForFunction(() => document.getElementById('canvas')?.width > 0);
+  await page.waitForFunction(() => document.getElementById('canvas')?.getAttribute('aria-busy') === 'false');
+}
+
+// Runs the test's body where the engine can do what it asks, and skips it,
+// with the reason, where it cannot.
+export function where(body) {
+  return async (t) => {
+    try {
+      await body(t);
+    } catch (error) {
+      if (!(error instanceof Unsupported)) throw error;
+      t.skip(`${engine}: ${error.message}`);
+    }
+  };
 }

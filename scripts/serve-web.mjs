@@ -1,15 +1,17 @@
 #!/usr/bin/env node
 // Serves the web page's folder on 127.0.0.1, to try it in a browser:
-//   scripts/serve-web [folder] [port]
+//   scripts/serve-web.mjs [folder] [port]
 // (build/web/site and 8080 by default; port 0 takes a free one). Prints the
 // address once it listens. Files only: nothing outside the folder is served.
-'use strict';
-const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
-const zlib = require('node:zlib');
+// A module by its name, whatever package.json lies above it.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
-const root = path.resolve(process.argv[2] ?? path.join(__dirname, '..', 'build', 'web', 'site'));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(process.argv[2] ?? path.join(here, '..', 'build', 'web', 'site'));
 const port = Number(process.argv[3] ?? 8080);
 const types = {
   '.html': 'text/html; charset=utf-8',

@@ -1,0 +1,316 @@
+// WebKitGTK, the engine of every iPad, driven as W3C WebDriver drives it:
+// Debian's WebKitWebDriver starting MiniBrowser in automation mode, on the X
+// display the tests run under. Each page is a session of its own (a browser
+// window), and answers the calls of puppeteer's Page that the tests make,
+// through real input events (WebDriver's actions).
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import net from 'node:net';
+
+const miniBrowser = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
+
+// WebDriver's codes for the keys puppeteer names.
+const keys = {
+  Backspace: '\uE003',
+  Tab: '\uE004',
+  Enter: '\uE007',
+  Shift: '\uE008',
+  Control: '\uE009',
+  Escape: '\uE00C',
+  Space: ' ',
+};
+const keyOf = (name) => keys[name] ?? (/^Key[A-Z]$/.test(name) ? name.slice(3).toLowerCase() : name);
+
+// What the engine cannot be asked for; the tests skip on it, with its reason.
+export class Unsupported extends Error {}
+
+async function freePort() {
+  const server = net.createServer().listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  return port;
+}
+
+// One WebKitWebDriver, whose browser draws at one device pixel ratio: GTK
+// takes only whole ratios, from GDK_SCALE, for the whole process.
+class Driver {
+  #process;
+  url;
+
+  static async start(ratio) {
+    const driver = new Driver();
+    const port = await freePort();
+    driver.#process = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
+      stdio: 'ignore',
+      env: { ...process.env, GDK_SCALE: String(ratio), GDK_DPI_SCALE: '1' },
+    });
+    driver.url = `http://127.0.0.1:${port}`;
+    for (let tries = 0; ; ++tries) {
+      try {
+        await fetch(`${driver.url}/status`);
+        return driver;
+      } catch (error) {
+        if (tries > 200 || driver.#process.exitCode !== null) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    }
+  }
+
+  async send(method, path, body) {
+    const response = await fetch(this.url + path, {
+      method,
+      headers: { 'Content-Type': 'application/json; charset=utf-8' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (!response.ok) {
+      const error = new Error(`WebDriver ${method} ${path}: ${value?.error}: ${value?.message}`);
+      error.code = value?.error;
+      throw error;
+    }
+    return value;
+  }
+
+  async stop() {
+    if (this.#process.exitCode === null) {
+      this.#process.kill();
+      await once(this.#process, 'exit');
+    }
+  }
+}
+
+// WebKitWebDriver drives one window at a time: each page has a driver of
+// its own.
+export class WebKitBrowser {
+  #pages = new Set();
+
+  static async launch() {
+    return new WebKitBrowser();
+  }
+
+  // A new window, drawing at this device pixel ratio.
+  async newPage({ ratio = 1 } = {}) {
+    if (!Number.isInteger(ratio)) throw new Unsupported(`WebKitGTK takes only whole device pixel ratios, not ${ratio}`);
+    const driver = await Driver.start(ratio);
+    const { sessionId } = await driver.send('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
+      },
+    });
+    const page = new WebKitPage(driver, sessionId, ratio);
+    this.#pages.add(page);
+    page.closed = () => this.#pages.delete(page);
+    return page;
+  }
+
+  async close() {
+    for (const page of this.#pages) await page.close();
+  }
+}
+
+// Collects what the page throws and logs as an error, from the moment it is
+// put in: WebDriver tells nothing of either. Put in again after every load.
+function watchErrors() {
+  if (window.normgraphErrors) return;
+  const errors = (window.normgraphErrors = []);
+  window.addEventListener('error', (event) => errors.push(`${event.message} at ${event.filename}:${event.lineno}`));
+  window.addEventListener('unhandledrejection', (event) => errors.push(`unhandled rejection: ${event.reason}`));
+  const consoleError = console.error;
+  console.error = (...args) => {
+    errors.push(args.join(' '));
+    consoleError.apply(console, args);
+  };
+}
+
+class WebKitPage {
+  #driver;
+  #session;
+  #isClosed = false;
+  #errors = [];
+  ratio;
+  keyboard;
+  closed = () => {};
+
+  constructor(driver, session, ratio) {
+    this.#driver = driver;
+    this.#session = session;
+    this.ratio = ratio;
+    this.keyboard = {
+      press: (key) => this.#keys([['keyDown', key], ['keyUp', key]]),
+      down: (key) => this.#keys([['keyDown', key]]),
+      up: (key) => this.#keys([['keyUp', key]]),
+      type: (text) => this.#keys([...text].flatMap((c) => [['keyDown', c], ['keyUp', c]])),
+    };
+  }
+
+  #send(method, path, body) {
+    return this.#driver.send(method, `/session/${this.#session}${path}`, body);
+  }
+
+  async goto(url) {
+    await this.#keepErrors();
+    await this.#send('POST', '/url', { url });
+    await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+  }
+
+  async reload() {
+    await this.#keepErrors();
+    await this.#send('POST', '/refresh', {});
+    await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+  }
+
+  // Waits for a navigation that the next action starts, and watches the new
+  // document's errors.
+  async waitForNewDocument(action) {
+    await this.#keepErrors();
+    await this.evaluate(() => (window.normgraphOld = true));
+    await action();
+    await this.waitForFunction(() => !window.normgraphOld && document.readyState === 'complete');
+    await this.evaluate(watchErrors);
+  }
+
+  // The errors of this page's documents so far.
+  async pageErrors() {
+    await this.#keepErrors();
+    return this.#errors;
+  }
+
+  async #keepErrors() {
+    if (this.#isClosed) return;
+    try {
+      const errors = await this.#send('POST', '/execute/sync', {
+        script: 'const e = window.normgraphErrors ?? []; window.normgraphErrors = []; return e;',
+        args: [],
+      });
+      this.#errors.push(...errors);
+      await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+    } catch {
+      // A page between documents has none to ask.
+    }
+  }
+
+  title() {
+    return this.#send('GET', '/title');
+  }
+
+  async evaluate(fn, ...args) {
+    return this.#send('POST', '/execute/sync', {
+      script: `return (${fn}).apply(null, arguments);`,
+      args,
+    });
+  }
+
+  async $eval(selector, fn, ...args) {
+    return this.#send('POST', '/execute/sync', {
+      script: `const [selector, ...rest] = arguments;
+        const element = document.querySelector(selector);
+        if (!element) throw new Error('no element ' + selector);
+        return (${fn})(element, ...rest);`,
+      args: [selector, ...args],
+    });
+  }
+
+  async $$eval(selector, fn, ...args) {
+    return this.#send('POST', '/execute/sync', {
+      script: `const [selector, ...rest] = arguments;
+        return (${fn})([...document.querySelectorAll(selector)], ...rest);`,
+      args: [selector, ...args],
+    });
+  }
+
+  async waitForFunction(fn, { timeout = 30_000 } = {}, ...args) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      let value;
+      try {
+        value = await this.evaluate(fn, ...args);
+      } catch (error) {
+        // A document on its way out answers nothing; the next one will.
+        if (Date.now() > end) throw error;
+      }
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`waitForFunction timed out: ${fn}`);
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+  }
+
+  async #element(selector) {
+    const found = await this.#send('POST', '/element', { using: 'css selector', value: selector });
+    return found[elementKey];
+  }
+
+  // The element's accessible role and name, as the engine gives them to
+  // assistive technology.
+  async accessible(selector) {
+    const element = await this.#element(selector);
+    return {
+      role: await this.#send('GET', `/element/${element}/computedrole`),
+      name: await this.#send('GET', `/element/${element}/computedlabel`),
+    };
+  }
+
+  // Clicks at the element's centre, with the mouse: `count` clicks make a
+  // double or triple click.
+  async click(selector, { count = 1 } = {}) {
+    const element = { [elementKey]: await this.#element(selector) };
+    const actions = [{ type: 'pointerMove', origin: element, x: 0, y: 0, duration: 0 }];
+    for (let i = 0; i < count; ++i) actions.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+    await this.#send('POST', '/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+    });
+    await this.#send('DELETE', '/actions');
+  }
+
+  // WebKitGTK's automation has no touch screen: a tap is a click there.
+  tap(selector) {
+    return this.click(selector);
+  }
+
+  focus(selector) {
+    return this.$eval(selector, (element) => element.focus());
+  }
+
+  async #keys(steps) {
+    const actions = steps.map(([type, key]) => ({ type, value: keyOf(key) }));
+    await this.#send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  }
+
+  // The window sized so that its viewport is width x height CSS pixels: the
+  // window's own frame and toolbar come on top.
+  async setViewport({ width, height, deviceScaleFactor = 1 }) {
+    if (deviceScaleFactor !== this.ratio) {
+      throw new Unsupported(`a WebKitGTK window keeps the device pixel ratio it was opened with (${this.ratio})`);
+    }
+    const [innerWidth, innerHeight, outerWidth, outerHeight] = await this.evaluate(() => [
+      window.innerWidth,
+      window.innerHeight,
+      window.outerWidth,
+      window.outerHeight,
+    ]);
+    await this.#send('POST', '/window/rect', {
+      width: width + outerWidth - innerWidth,
+      height: height + outerHeight - innerHeight,
+    });
+    await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, {}, width, height);
+  }
+
+  async screenshot({ path }) {
+    fs.writeFileSync(path, Buffer.from(await this.#send('GET', '/screenshot'), 'base64'));
+  }
+
+  isClosed() {
+    return this.#isClosed;
+  }
+
+  async close() {
+    if (this.#isClosed) return;
+    await this.#keepErrors();
+    this.#isClosed = true;
+    this.closed();
+    await this.#send('DELETE', '');
+    await this.#driver.stop();
+  }
+}
