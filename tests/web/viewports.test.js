@@ -1,21 +1,31 @@
 // The form at the sizes pupils' devices give it, and at a larger font: every
 // control inside the page and apart from the others, every text whole,
-// nothing to scroll, and the picture filling the page. A screenshot of each
-// goes to build/web/screenshots.
+// nothing to scroll, the picture filling the page and no control over its
+// ink. A screenshot of each goes to build/web/screenshots/<engine>.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { canvasBlank } from './picture.js';
-import { openPage, sourceDir, startSession } from './session.js';
+import { engine, openPage, sourceDir, startSession, where } from './session.js';
 
-const screenshots = process.env.NORMGRAPH_SCREENSHOTS ?? path.join(sourceDir, 'build', 'web', 'screenshots');
+const screenshots = path.join(
+  process.env.NORMGRAPH_SCREENSHOTS ?? path.join(sourceDir, 'build', 'web', 'screenshots'),
+  engine,
+);
 
+// `row`: whether the controls stand in their designed row, or flow.
 const viewports = [
+  { name: 'designed', width: 507, height: 329, deviceScaleFactor: 1, row: true },
   { name: 'chromebook', width: 1366, height: 768, deviceScaleFactor: 1, row: true },
   { name: 'ipad-landscape', width: 1024, height: 768, deviceScaleFactor: 2, row: true, hasTouch: true },
   { name: 'ipad-portrait', width: 768, height: 1024, deviceScaleFactor: 2, row: true, hasTouch: true },
   { name: 'phone', width: 360, height: 640, deviceScaleFactor: 3, row: false, hasTouch: true, isMobile: true },
+  { name: 'phone-landscape', width: 640, height: 360, deviceScaleFactor: 3, row: true, hasTouch: true, isMobile: true },
+  { name: 'small-phone', width: 320, height: 480, deviceScaleFactor: 2, row: false, hasTouch: true, isMobile: true },
+  { name: 'small-phone-landscape', width: 480, height: 320, deviceScaleFactor: 2, row: true, hasTouch: true, isMobile: true },
+  // A 4K monitor at twice the pixels.
+  { name: '4k', width: 1920, height: 1080, deviceScaleFactor: 2, row: true },
   // A pupil who set the browser's text larger.
   { name: 'chromebook-large-text', width: 1366, height: 768, deviceScaleFactor: 1, row: true, fontSize: 28 },
 ];
@@ -39,33 +49,60 @@ function controlBoxes(page) {
         const middle = (line.top + line.bottom) / 2;
         box = { left: line.left, right: line.right, top: middle - em / 2, bottom: middle + em / 2 };
       }
-      return {
-        id: c.id,
-        left: box.left,
-        top: box.top,
-        right: box.right,
-        bottom: box.bottom,
-        whole: c.scrollWidth <= c.clientWidth && c.scrollHeight <= c.clientHeight,
-      };
+      // A label's text lies inside its own box; a box's or a button's
+      // inside its frame.
+      let whole = c.scrollWidth <= c.clientWidth && c.scrollHeight <= c.clientHeight;
+      if (c.localName === 'label' || c.localName === 'span') {
+        const text = document.createRange();
+        text.selectNodeContents(c);
+        const line = text.getBoundingClientRect();
+        const own = c.getBoundingClientRect();
+        whole = line.left >= own.left - 0.5 && line.right <= own.right + 0.5;
+      }
+      return { id: c.id, left: box.left, top: box.top, right: box.right, bottom: box.bottom, whole };
     }),
   );
 }
 
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
+// The picture's ink pixels under each box, in the canvas's device pixels.
+function inkUnder(page, boxes) {
+  return page.evaluate((boxes) => {
+    const canvas = document.getElementById('canvas');
+    const at = canvas.getBoundingClientRect();
+    const scaleX = canvas.width / at.width;
+    const scaleY = canvas.height / at.height;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const ink = {};
+    for (const b of boxes) {
+      const left = Math.max(0, Math.floor((b.left - at.left) * scaleX));
+      const right = Math.min(canvas.width, Math.ceil((b.right - at.left) * scaleX));
+      const top = Math.max(0, Math.floor((b.top - at.top) * scaleY));
+      const bottom = Math.min(canvas.height, Math.ceil((b.bottom - at.top) * scaleY));
+      let count = 0;
+      for (let y = top; y < bottom; ++y)
+        for (let x = left; x < right; ++x) if (pixels[4 * (y * canvas.width + x)] !== 255) ++count;
+      if (count) ink[b.id] = count;
+    }
+    return ink;
+  }, boxes);
+}
+
 describe('viewports', () => {
   for (const viewport of viewports) {
-    test(`${viewport.name}: ${viewport.width} x ${viewport.height} at ratio ${viewport.deviceScaleFactor}`, async () => {
-      const p = await openPage(session.browser, session.site.url, viewport, { fontSize: viewport.fontSize });
-      if (viewport.fontSize) {
-        assert.equal(await p.evaluate(() => getComputedStyle(document.body).fontSize), `${viewport.fontSize}px`);
+    const { name, width, height, deviceScaleFactor, fontSize } = viewport;
+    test(`${name}: ${width} x ${height} at ratio ${deviceScaleFactor}${fontSize ? `, text ${fontSize} px` : ''}`, where(async () => {
+      const p = await openPage(session, viewport, { fontSize });
+      if (fontSize) {
+        assert.equal(await p.evaluate(() => getComputedStyle(document.body).fontSize), `${fontSize}px`);
       }
 
       const boxes = await controlBoxes(p);
       for (const b of boxes) {
         assert.ok(b.whole, `${b.id}'s text is cut: ${JSON.stringify(b)}`);
         assert.ok(
-          b.left >= 0 && b.top >= 0 && b.right <= viewport.width && b.bottom <= viewport.height,
+          b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height,
           `${b.id} is outside the page: ${JSON.stringify(b)}`,
         );
       }
@@ -73,13 +110,19 @@ describe('viewports', () => {
         for (let j = i + 1; j < boxes.length; ++j)
           assert.ok(!overlap(boxes[i], boxes[j]), `${boxes[i].id} and ${boxes[j].id} overlap`);
 
-      const shown = await p.evaluate(() => ({
-        scrolls:
-          document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
-        row: getComputedStyle(document.querySelector('.controls')).display === 'block',
-        canvas: [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight],
-      }));
-      assert.deepEqual(shown, { scrolls: false, row: viewport.row, canvas: [viewport.width, viewport.height] });
+      const shown = await p.evaluate(() => {
+        const canvas = document.getElementById('canvas').getBoundingClientRect();
+        const controls = document.querySelector('.controls').getBoundingClientRect();
+        return {
+          scrolls:
+            document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
+          row: getComputedStyle(document.querySelector('.controls')).display === 'block',
+          canvas: [canvas.left, canvas.right, canvas.bottom],
+          // Where the controls flow, the picture starts below them.
+          below: Math.round(canvas.top) >= Math.round(controls.bottom),
+        };
+      });
+      assert.deepEqual(shown, { scrolls: false, row: viewport.row, canvas: [0, width, height], below: !viewport.row });
 
       // In a row, the controls stand at their designed places, all scaled
       // as one: Label1 at 120 twips across, ＥＮＤ's right edge at 6375.
@@ -90,13 +133,14 @@ describe('viewports', () => {
         assert.ok(Math.abs(byId.Text2.left / 3000 - scale) < 0.01, JSON.stringify(byId));
       }
 
-      // A tap or a click on ＧＲＡＦ, where the layout put it, draws.
+      // A tap or a click on ＧＲＡＦ, where the layout put it, draws; and
+      // no control stands over the picture's ink.
       if (viewport.hasTouch) await p.tap('#Command1');
       else await p.click('#Command1');
       assert.equal(await canvasBlank(p), false);
-      await p.screenshot({ path: path.join(screenshots, `${viewport.name}.png`) });
-      assert.deepEqual(p.errors, []);
+      assert.deepEqual(await inkUnder(p, boxes), {}, 'ink pixels under each control');
+      await p.screenshot({ path: path.join(screenshots, `${name}.png`) });
       await p.close();
-    });
+    }));
   }
 });

@@ -130,6 +130,7 @@ class WebKitPage {
   #session;
   #isClosed = false;
   #errors = [];
+  #frame = null; // the size of the frame the page goes in, if it does
   ratio;
   keyboard;
   closed = () => {};
@@ -152,11 +153,30 @@ class WebKitPage {
 
   async goto(url) {
     await this.#keepErrors();
-    await this.#send('POST', '/url', { url });
+    if (this.#frame) {
+      await this.#send('POST', '/url', { url: 'about:blank' });
+      await this.#send('POST', '/execute/sync', {
+        script: `const [url, width, height] = arguments;
+          document.body.style.margin = '0';
+          const frame = document.createElement('iframe');
+          frame.style = \`display: block; border: 0; width: \${width}px; height: \${height}px\`;
+          frame.src = url;
+          return new Promise((resolve) => {
+            frame.onload = resolve;
+            document.body.append(frame);
+          }).then(() => null);`,
+        args: [url, this.#frame.width, this.#frame.height],
+      });
+      const frame = await this.#element('iframe');
+      await this.#send('POST', '/frame', { id: { [elementKey]: frame } });
+    } else {
+      await this.#send('POST', '/url', { url });
+    }
     await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
   }
 
   async reload() {
+    if (this.#frame) throw new Unsupported('a page in a frame is not reloaded');
     await this.#keepErrors();
     await this.#send('POST', '/refresh', {});
     await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
@@ -279,7 +299,10 @@ class WebKitPage {
   }
 
   // The window sized so that its viewport is width x height CSS pixels: the
-  // window's own frame and toolbar come on top.
+  // window's own frame and toolbar come on top. MiniBrowser's toolbar keeps
+  // its window wider than a phone: there, before the page is loaded, the page
+  // goes into a frame of that size at the window's top left, whose viewport
+  // (its media queries, its vw, its resize observer) is the phone's.
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
     if (deviceScaleFactor !== this.ratio) {
       throw new Unsupported(`a WebKitGTK window keeps the device pixel ratio it was opened with (${this.ratio})`);
@@ -294,11 +317,25 @@ class WebKitPage {
       width: width + outerWidth - innerWidth,
       height: height + outerHeight - innerHeight,
     });
-    await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h, {}, width, height);
+    try {
+      await this.waitForFunction(
+        (w, h) => window.innerWidth === w && window.innerHeight === h,
+        { timeout: 2000 },
+        width,
+        height,
+      );
+    } catch (error) {
+      if (await this.evaluate(() => location.href !== 'about:blank')) throw error;
+      this.#frame = { width, height };
+    }
   }
 
+  // The window's viewport, with the page's frame where it is in one.
   async screenshot({ path }) {
-    fs.writeFileSync(path, Buffer.from(await this.#send('GET', '/screenshot'), 'base64'));
+    // What the page last drew reaches the window with the next frames.
+    await this.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const shot = await this.#send('GET', '/screenshot');
+    fs.writeFileSync(path, Buffer.from(shot, 'base64'));
   }
 
   isClosed() {
