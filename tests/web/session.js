@@ -26,7 +26,13 @@ export async function serveSite(port = 0, dir = siteDir) {
   const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web.mjs'), dir, String(port)], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
-  const [line] = await once(server.stdout, 'data');
+  // The address, or the reason it could not serve.
+  const [line] = await Promise.race([
+    once(server.stdout, 'data'),
+    once(server, 'exit').then(([code]) => {
+      throw new Error(`serve-web.mjs ended with ${code}`);
+    }),
+  ]);
   const url = line.toString().trim();
   return {
     url,
@@ -90,7 +96,8 @@ export async function launchBrowser({ fontSize } = {}) {
 }
 
 // A page of the browser's at this viewport, with what it throws or logs as
-// an error kept for pageErrors(), and waitForNewDocument(action).
+// an error kept for pageErrors() (each error told once), and
+// waitForNewDocument(action).
 export async function newPage(browser, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
   if (engine === 'webkit') {
     const page = await browser.newPage({ ratio: viewport.deviceScaleFactor ?? 1 });
@@ -103,7 +110,7 @@ export async function newPage(browser, viewport = { width: 1024, height: 768, de
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  page.pageErrors = async () => errors;
+  page.pageErrors = async () => errors.splice(0);
   page.waitForNewDocument = (action) => Promise.all([page.waitForNavigation(), action()]);
   const { hasTouch, isMobile, ...size } = viewport;
   // Firefox over WebDriver BiDi emulates no touch screen nor a phone's
@@ -113,10 +120,10 @@ export async function newPage(browser, viewport = { width: 1024, height: 768, de
 }
 
 // A page of the session's browser at this viewport, loaded and with its
-// program ready to draw; with `fontSize`, the browser's standard font size
-// set first, as a user sets it. Throws Unsupported where the engine cannot
-// be given what is asked.
-export async function openPage(session, viewport, { fontSize, url = session.site.url } = {}) {
+// program ready to draw (unless `program` is false: another page than ours);
+// with `fontSize`, the browser's standard font size set first, as a user
+// sets it. Throws Unsupported where the engine cannot be given what is asked.
+export async function openPage(session, viewport, { fontSize, url = session.site.url, program = true } = {}) {
   let browser = session.browser;
   if (fontSize && engine === 'webkit') throw new Unsupported('MiniBrowser cannot be given a standard font size');
   if (fontSize && engine === 'firefox') {
@@ -131,7 +138,7 @@ export async function openPage(session, viewport, { fontSize, url = session.site
     await cdp.send('Page.setFontSizes', { fontSizes: { standard: fontSize } });
   }
   await page.goto(url, { waitUntil: 'load' });
-  await ready(page);
+  if (program) await ready(page);
   return page;
 }
 

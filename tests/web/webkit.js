@@ -192,10 +192,10 @@ class WebKitPage {
     await this.evaluate(watchErrors);
   }
 
-  // The errors of this page's documents so far.
+  // The errors of this page's documents since the last call.
   async pageErrors() {
     await this.#keepErrors();
-    return this.#errors;
+    return this.#errors.splice(0);
   }
 
   async #keepErrors() {
