@@ -99,10 +99,14 @@ class Form1 {
     ended.querySelector('a').focus();
   }
 
-  // A new description is announced: the output is a live region.
+  // A new description is announced: the output is a live region. The
+  // picture is named by it too, in its own label: not every engine names an
+  // element by another that a label points to.
   #describe() {
     const text = this.#program.description();
-    if (this.#description.textContent !== text) this.#description.textContent = text;
+    if (this.#description.textContent === text) return;
+    this.#description.textContent = text;
+    $('canvas').setAttribute('aria-label', `グラフ ${text}`);
   }
 
   // The message, modal, until OK or Escape.

@@ -1,10 +1,12 @@
-// The page as assistive technology finds it: axe-core's rules, and
-// Chromium's own accessibility tree, which screen readers read.
+// The page as assistive technology finds it: axe-core's rules, and the
+// roles and names the engine gives screen readers. Only Chromium's DevTools
+// protocol tells an element's accessible description: the test of the mean
+// box's description runs there alone.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import { beforeEach, describe, test } from 'node:test';
-import { openPage, startSession } from './session.js';
+import { addScript, engine, findAccessible, openPage, startSession, Unsupported, where } from './session.js';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -12,92 +14,110 @@ const session = startSession();
 let page;
 beforeEach(async () => {
   await page?.close();
-  page = await openPage(session.browser, session.site.url);
+  page = await openPage(session, { width: 1024, height: 768, deviceScaleFactor: 1 });
 });
 
 async function axeViolations() {
-  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
-  const results = await page.evaluate(() => window.axe.run(document));
-  return results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+  if (!(await page.evaluate(() => 'axe' in window))) await addScript(page, axeSource);
+  return page.evaluate(() =>
+    window.axe
+      .run(document)
+      .then((results) => results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`)),
+  );
 }
 
-// The tree's nodes that are not ignored, as role and name.
-async function accessibleNodes() {
-  const cdp = await page.createCDPSession();
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  return nodes
-    .filter((n) => !n.ignored)
-    .map((n) => ({ role: n.role?.value, name: n.name?.value ?? '', description: n.description?.value }));
-}
-
-const has = (nodes, role, name) => nodes.some((n) => n.role === role && n.name === name);
+const refuse = async () => {
+  await page.$eval('#Text1', (b) => (b.value = ''));
+  await page.click('#Command1');
+};
 
 describe('accessibility', () => {
   for (const [when, act] of [
     ['as it opens', async () => {}],
     ['with a picture', () => page.click('#Command1')],
-    ['with a message open', () => page.$eval('#Text1', (b) => (b.value = '')).then(() => page.click('#Command1'))],
+    ['with a message open', refuse],
     ['once ended', () => page.click('#Command3')],
   ]) {
     test(`axe-core finds no violation ${when}`, async () => {
       await act();
+      if (page.isClosed()) return assert.notEqual(engine, 'webkit', 'the window closed: nothing left to check');
       assert.deepEqual(await axeViolations(), []);
     });
   }
 
   test('the boxes are named by their labels, the buttons by their captions', async () => {
-    const nodes = await accessibleNodes();
-    for (const [role, name] of [
-      ['textbox', '標準偏差値＝'],
-      ['textbox', '平均値＝'],
-      ['button', 'ＧＲＡＦ'],
-      ['button', 'ＣＬＳ'],
-      ['button', 'ＥＮＤ'],
+    for (const [role, name, id] of [
+      ['textbox', '標準偏差値＝', 'Text1'],
+      ['textbox', '平均値＝', 'Text2'],
+      ['button', 'ＧＲＡＦ', 'Command1'],
+      ['button', 'ＣＬＳ', 'Command2'],
+      ['button', 'ＥＮＤ', 'Command3'],
     ]) {
-      assert.ok(has(nodes, role, name), `no ${role} named ${name} in ${JSON.stringify(nodes)}`);
+      assert.equal(await findAccessible(page, role, name), id, `${role} named ${name}`);
     }
   });
 
-  test('the mean box is described by its range', async () => {
-    const mean = (await accessibleNodes()).find((n) => n.role === 'textbox' && n.name === '平均値＝');
-    assert.equal(mean?.description, '１～９');
-  });
+  test('the mean box is described by its range', where(async () => {
+    if (engine !== 'chromium') throw new Unsupported('only Chromium tells an accessible description');
+    const cdp = await page.createCDPSession();
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const mean = nodes.find((n) => !n.ignored && n.role?.value === 'textbox' && n.name?.value === '平均値＝');
+    assert.equal(mean?.description?.value, '１～９');
+  }));
 
   test('the picture is an image named by its description, before and after ＧＲＡＦ and ＣＬＳ', async () => {
-    assert.ok(has(await accessibleNodes(), 'image', 'グラフ なし'));
+    const image = (name) => findAccessible(page, 'image', name);
+    assert.equal(await image('グラフ なし'), 'canvas');
     await page.click('#Command1');
-    assert.ok(has(await accessibleNodes(), 'image', 'グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。'));
+    assert.equal(await image('グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。'), 'canvas');
     await page.$eval('#Text1', (b) => (b.value = '2'));
     await page.click('#Command1');
-    assert.ok(
-      has(
-        await accessibleNodes(),
-        'image',
-        'グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。標準偏差値 2、平均値 5、頂点の高さ 0.1995。',
-      ),
+    assert.equal(
+      await image('グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。標準偏差値 2、平均値 5、頂点の高さ 0.1995。'),
+      'canvas',
     );
     await page.click('#Command2');
-    assert.ok(has(await accessibleNodes(), 'image', 'グラフ なし'));
+    assert.equal(await image('グラフ なし'), 'canvas');
   });
 
-  test('a new description is announced: it is a polite live region', async () => {
-    const region = await page.$eval('#description', (o) => ({
-      tag: o.localName,
-      live: o.getAttribute('aria-live') ?? 'polite (implicit)',
-    }));
-    assert.deepEqual(region, { tag: 'output', live: 'polite (implicit)' });
-    const nodes = await accessibleNodes();
-    assert.ok(nodes.some((n) => n.role === 'status'), 'the output is no status region');
-  });
-
-  test('the message is a modal dialog named by its title, its text its description', async () => {
-    await page.$eval('#Text1', (b) => (b.value = ''));
+  // A screen reader speaks a status region's text each time it changes:
+  // it must change when the picture does, and only then.
+  test('a new description is announced, once, and an unchanged one is not', async () => {
+    assert.equal(await findAccessible(page, 'status'), 'description');
+    await page.evaluate(() => {
+      window.announced = [];
+      new MutationObserver(() => window.announced.push(document.getElementById('description').textContent)).observe(
+        document.getElementById('description'),
+        { childList: true, characterData: true, subtree: true },
+      );
+    });
+    const announced = async () => {
+      // Mutation records are delivered after the task that made them.
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+      return page.evaluate(() => window.announced.splice(0));
+    };
     await page.click('#Command1');
-    const nodes = await accessibleNodes();
-    assert.ok(has(nodes, 'dialog', '正規分布グラフ'), JSON.stringify(nodes));
-    assert.ok(has(nodes, 'button', 'OK'));
-    // Behind a modal dialog the form is out of reach.
-    assert.equal(has(nodes, 'button', 'ＧＲＡＦ'), false);
+    assert.deepEqual(await announced(), ['標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。']);
+    await page.click('#Command2');
+    assert.deepEqual(await announced(), ['なし']);
+    // Nothing new to say: a second ＣＬＳ, and a refused ＧＲＡＦ.
+    await page.click('#Command2');
+    await refuse();
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await announced(), []);
   });
+
+  test('the message is a modal dialog named by its title, with its OK button', async () => {
+    await refuse();
+    assert.equal(await findAccessible(page, 'dialog', '正規分布グラフ'), 'message');
+    assert.equal(await findAccessible(page, 'button', 'OK'), 'message-ok');
+  });
+
+  test('behind the message the form is out of reach', where(async () => {
+    if (engine === 'webkit') throw new Unsupported("WebDriver's computed role takes no account of a modal dialog");
+    assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), 'Command1');
+    await refuse();
+    assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), null);
+  }));
 });

@@ -160,3 +160,24 @@ export function where(body) {
     }
   };
 }
+
+// The id of the element with this accessible role and name, as the engine
+// gives them to assistive technology (puppeteer's ARIA query, over its
+// accessibility tree; WebDriver's computed role and label in WebKitGTK), or
+// null where there is none. With no name, any name will do.
+export async function findAccessible(page, role, name) {
+  if (engine === 'webkit') return page.findAccessible(role, name);
+  const quoted = (text) => JSON.stringify(text);
+  const named = name === undefined ? '' : `[name=${quoted(name)}]`;
+  const element = await page.$(`::-p-aria(${named}[role=${quoted(role)}])`);
+  return element ? element.evaluate((e) => e.id) : null;
+}
+
+// Runs a script's source in the page, as a <script> of its own.
+export function addScript(page, source) {
+  return page.evaluate((source) => {
+    const script = document.createElement('script');
+    script.textContent = source;
+    document.head.append(script);
+  }, source);
+}

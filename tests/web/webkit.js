@@ -262,14 +262,18 @@ class WebKitPage {
     return found[elementKey];
   }
 
-  // The element's accessible role and name, as the engine gives them to
-  // assistive technology.
-  async accessible(selector) {
-    const element = await this.#element(selector);
-    return {
-      role: await this.#send('GET', `/element/${element}/computedrole`),
-      name: await this.#send('GET', `/element/${element}/computedlabel`),
-    };
+  // The id of the element with this accessible role and name, as the engine
+  // gives them to assistive technology, or null.
+  async findAccessible(role, name) {
+    const found = await this.#send('POST', '/elements', { using: 'css selector', value: '[id]' });
+    // An element the engine keeps out of the tree (a hidden one) has none.
+    const ask = (element, what) => this.#send('GET', `/element/${element}/${what}`).catch(() => null);
+    for (const { [elementKey]: element } of found) {
+      if ((await ask(element, 'computedrole')) !== role) continue;
+      if (name !== undefined && (await ask(element, 'computedlabel')) !== name) continue;
+      return this.#send('GET', `/element/${element}/attribute/id`);
+    }
+    return null;
   }
 
   // Clicks at the element's centre, with the mouse: `count` clicks make a
