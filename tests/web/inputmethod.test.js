@@ -1,16 +1,19 @@
 // Numbers typed through an input method, as Chromium's DevTools protocol
 // drives one: a composition in progress is left as it is, and what it
-// commits is shown in plain characters, with the cursor where it was.
+// commits is shown in plain characters, with the cursor where it was. These
+// run in Chromium alone: only its protocol composes text as an input method
+// does (Input.imeSetComposition) and grants a page the clipboard.
 import assert from 'node:assert/strict';
 import { beforeEach, describe, test } from 'node:test';
-import { openPage, startSession } from './session.js';
+import { engine, openPage, startSession } from './session.js';
 
 const session = startSession();
 let page;
 let cdp;
 beforeEach(async () => {
+  if (engine !== 'chromium') return;
   await page?.close();
-  page = await openPage(session.browser, session.site.url);
+  page = await openPage(session, { width: 1024, height: 768, deviceScaleFactor: 1 });
   cdp = await page.createCDPSession();
 });
 
@@ -34,7 +37,7 @@ async function compose(text, { commit = true } = {}) {
   if (commit) await cdp.send('Input.insertText', { text });
 }
 
-describe('an input method', () => {
+describe('an input method', { skip: engine !== 'chromium' && `${engine}: only Chromium's protocol composes text` }, () => {
   for (const [composed, shown, id] of [
     ['０．２５', '0.25', 'Text1'],
     ['。５', '.5', 'Text1'],

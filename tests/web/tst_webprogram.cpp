@@ -62,6 +62,39 @@ TEST(WebProgram, asksNothingOfTheCanvasUntilItHasASize)
     EXPECT_TRUE(program.lastRepaint().image.empty());
 }
 
+// On a canvas that already has its size, a GRAF asks for the tiles it
+// changed, and for no more than that: every pixel it inked lies in one of
+// them, and together they are less than the whole.
+TEST(WebProgram, asksTheCanvasToRepaintWhatAGrafChanged)
+{
+    WebProgram program;
+    program.fit(kArea, 1, rgb(0, 0, 0), rgb(255, 255, 255));
+    program.takeRepaint();
+    setInput(program, u"0.65");
+    ASSERT_EQ(program.graf(3), WebProgram::Grafted::Drawn);
+    const WebProgram::Repaint repaint = program.takeRepaint();
+    EXPECT_FALSE(repaint.paperAll);
+    ASSERT_FALSE(repaint.image.empty());
+    long area = 0;
+    for (const Rect& r : repaint.image)
+        area += long(r.width()) * r.height();
+    EXPECT_LT(area, long(kArea.width) * kArea.height);
+
+    int inked = 0;
+    for (int y = 0; y < kArea.height; ++y)
+        for (int x = 0; x < kArea.width; ++x) {
+            if (pixelAt(program, x, y) == Bytes{0xff, 0xff, 0xff, 0xff})
+                continue;
+            ++inked;
+            bool asked = false;
+            for (const Rect& r : repaint.image)
+                asked = asked || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            ASSERT_TRUE(asked) << "ink at " << x << ", " << y << " is in no tile to repaint";
+        }
+    // The axis alone is wider than the canvas's half.
+    EXPECT_GT(inked, kArea.width / 2);
+}
+
 TEST(WebProgram, writesTheImageAsRgbaBytes)
 {
     WebProgram program;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -30,11 +31,13 @@ private slots:
     void labelsAreText_data();
     void labelsAreText();
     void descriptionFollowsCommands();
+    void descriptionChangesAreTold();
 
 private:
     QAccessibleInterface* face(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
     QString describedNow() { return face(form->canvas())->text(QAccessible::Description); }
     void type(QLineEdit* box, const QString& text);
+    void throughCommands(const std::function<void(const QString& described, int toldSoFar)>& check);
 
     std::unique_ptr<Form1> form;
     // The description changes told, as a screen reader would hear of them.
@@ -46,13 +49,6 @@ private:
     // every version.
     bool told = false;
 };
-
-// The changes told so far, where the toolkit lets the test hear them.
-#define QCOMPARE_TOLD(count)                                                                                 \
-    do {                                                                                                     \
-        if (told)                                                                                            \
-            QCOMPARE(descriptionChanges, (count));                                                           \
-    } while (false)
 
 void TestAccessibility::initTestCase()
 {
@@ -66,9 +62,6 @@ void TestAccessibility::initTestCase()
     QAccessibleEvent event(&probe, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
     told = descriptionChanges == 1;
-    if (!told)
-        qInfo(
-            "this toolkit tells no accessibility events here: the announcements are left to the AT-SPI test");
 }
 
 void TestAccessibility::init()
@@ -186,44 +179,61 @@ void TestAccessibility::labelsAreText()
     }
 }
 
-// Peaks worked out here: 1 / (sd sqrt(2 pi)) is 0.664904 for 0.6, 0.199471 for 2.
-void TestAccessibility::descriptionFollowsCommands()
+// The commands in turn, each followed by a check of the description it left
+// and of how many changes of it had been told by then. Peaks worked out
+// here: 1 / (sd sqrt(2 pi)) is 0.664904 for 0.6, 0.199471 for 2.
+void TestAccessibility::throughCommands(const std::function<void(const QString&, int)>& check)
 {
     const QString first = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。"_s;
     const QString second = u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"_s;
-    QCOMPARE(describedNow(), u"なし"_s);
+#define CHECK(described, told)                                                                               \
+    do {                                                                                                     \
+        check((described), (told));                                                                          \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
+    CHECK(u"なし"_s, 0);
 
     QVERIFY(clickClosingMessages(form->Command1).empty());
-    QCOMPARE(describedNow(), first);
-    QCOMPARE_TOLD(1);
+    CHECK(first, 1);
 
     // The same picture again: nothing new to tell.
     QVERIFY(clickClosingMessages(form->Command1).empty());
-    QCOMPARE(describedNow(), first);
-    QCOMPARE_TOLD(1);
+    CHECK(first, 1);
 
     type(form->Text1, u"２"_s);
     type(form->Text2, u"7.5"_s);
     QVERIFY(clickClosingMessages(form->Command1).empty());
-    QCOMPARE(describedNow(), first + second);
-    QCOMPARE_TOLD(2);
+    CHECK(first + second, 2);
 
     // A refused GRAF draws nothing and tells nothing.
     type(form->Text2, u"abc"_s);
     QCOMPARE(clickClosingMessages(form->Command1).size(), std::size_t{1});
-    QCOMPARE(describedNow(), first + second);
-    QCOMPARE_TOLD(2);
+    CHECK(first + second, 2);
 
     QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QCOMPARE(describedNow(), u"なし"_s);
-    QCOMPARE_TOLD(3);
+    CHECK(u"なし"_s, 3);
 
     // After CLS the first picture is new again.
     type(form->Text1, u"0.6"_s);
     type(form->Text2, u"5"_s);
     QVERIFY(clickClosingMessages(form->Command1).empty());
-    QCOMPARE(describedNow(), first);
-    QCOMPARE_TOLD(4);
+    CHECK(first, 4);
+#undef CHECK
+}
+
+void TestAccessibility::descriptionFollowsCommands()
+{
+    throughCommands([this](const QString& described, int) { QCOMPARE(describedNow(), described); });
+}
+
+// A screen reader hears of each new description once, and of nothing else.
+void TestAccessibility::descriptionChangesAreTold()
+{
+    if (!told)
+        QSKIP("this toolkit tells no accessibility events while no assistive technology listens: "
+              "the end-to-end test through AT-SPI hears them");
+    throughCommands([](const QString&, int toldSoFar) { QCOMPARE(descriptionChanges, toldSoFar); });
 }
 
 QTEST_MAIN(TestAccessibility)
