@@ -131,6 +131,7 @@ class WebKitPage {
   #isClosed = false;
   #errors = [];
   #frame = null; // the size of the frame the page goes in, if it does
+  #toolbar = 0; // the window's height above its viewport
   ratio;
   keyboard;
   closed = () => {};
@@ -317,9 +318,10 @@ class WebKitPage {
       window.outerWidth,
       window.outerHeight,
     ]);
+    this.#toolbar = outerHeight - innerHeight;
     await this.#send('POST', '/window/rect', {
       width: width + outerWidth - innerWidth,
-      height: height + outerHeight - innerHeight,
+      height: height + this.#toolbar,
     });
     try {
       await this.waitForFunction(
@@ -334,12 +336,19 @@ class WebKitPage {
     }
   }
 
-  // The window's viewport, with the page's frame where it is in one.
+  // What the display shows of the viewport (of the page's frame, where it is
+  // in one), taken from the X server: WebKit's own snapshot leaves out what
+  // it composites, the canvas among it.
   async screenshot({ path }) {
     // What the page last drew reaches the window with the next frames.
     await this.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    const shot = await this.#send('GET', '/screenshot');
-    fs.writeFileSync(path, Buffer.from(shot, 'base64'));
+    const { x, y } = await this.#send('GET', '/window/rect');
+    const [width, height] = await this.evaluate(() => [innerWidth, innerHeight]);
+    const r = this.ratio;
+    const crop = `${width * r}x${height * r}+${x * r}+${(y + this.#toolbar) * r}`;
+    const grab = spawn('import', ['-window', 'root', '-crop', crop, path], { stdio: 'inherit' });
+    const [code] = await once(grab, 'exit');
+    if (code !== 0) throw new Error(`import ended with ${code}`);
   }
 
   isClosed() {
