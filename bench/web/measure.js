@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchBrowser, serveSite, siteDir } from '../../tests/web/session.js';
+import { launchBrowser, ready, serveSite, siteDir } from '../../tests/web/session.js';
 
 const runs = Number(process.argv[2] ?? 20);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -81,7 +81,7 @@ async function clicks(browser, url, viewport) {
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => document.getElementById('canvas').width > 0);
+  await ready(page);
   const handler = await page.evaluate((count) => {
     const graf = document.getElementById('Command1');
     const cls = document.getElementById('Command2');
