@@ -173,14 +173,14 @@ class WebKitPage {
     } else {
       await this.#send('POST', '/url', { url });
     }
-    await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+    await this.evaluate(watchErrors);
   }
 
   async reload() {
     if (this.#frame) throw new Unsupported('a page in a frame is not reloaded');
     await this.#keepErrors();
     await this.#send('POST', '/refresh', {});
-    await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+    await this.evaluate(watchErrors);
   }
 
   // Waits for a navigation that the next action starts, and watches the new
@@ -202,12 +202,8 @@ class WebKitPage {
   async #keepErrors() {
     if (this.#isClosed) return;
     try {
-      const errors = await this.#send('POST', '/execute/sync', {
-        script: 'const e = window.normgraphErrors ?? []; window.normgraphErrors = []; return e;',
-        args: [],
-      });
-      this.#errors.push(...errors);
-      await this.#send('POST', '/execute/sync', { script: `(${watchErrors})()`, args: [] });
+      // Emptied in place: the listeners hold that array.
+      this.#errors.push(...(await this.evaluate(() => window.normgraphErrors?.splice(0) ?? [])));
     } catch {
       // A page between documents has none to ask.
     }
