@@ -58,14 +58,19 @@ void Picture::rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper)
     rasterisedUpTo(lastStrokeEnd(), false);
 }
 
-void Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
+Picture::Fit Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
 {
-    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio)
+    Fit fit = Fit::Kept;
+    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
         rasteriseAll(logical, ratio, ink, paper);
-    else if (ink != ink_ || paper != paper_)
+        fit = Fit::Rasterised;
+    } else if (ink != raster_.ink() || paper != raster_.paper()) {
         raster_.setColours(ink, paper);
+        fit = Fit::Recoloured;
+    }
     ink_ = ink;
     paper_ = paper;
+    return fit;
 }
 
 std::vector<Rect> Picture::addNew()

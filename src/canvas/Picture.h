@@ -22,8 +22,10 @@ public:
     void Cls() override;
 
     // Makes the raster fit this size and ratio, rasterising everything
-    // afresh if it does not yet, and colours it in these colours.
-    void fitRaster(Size logical, double ratio, Rgb ink, Rgb paper);
+    // afresh if it does not yet, and colours it in these colours. Says which
+    // it did: every pixel may have changed unless it kept the raster.
+    enum class Fit { Kept, Recoloured, Rasterised };
+    Fit fitRaster(Size logical, double ratio, Rgb ink, Rgb paper);
     // Adds what was drawn since the last call; returns the device pixels that
     // changed, to within tiles.
     std::vector<Rect> addNew();

@@ -10,6 +10,7 @@ class Form1 {
   #program = null;
   #loaded;
   #view;
+  #controls = [...document.querySelector('.controls').children]; // in the design's order
   #texts = [$('Text1'), $('Text2')];
   #description = $('description');
   #dialog = $('message');
@@ -24,7 +25,7 @@ class Form1 {
           this.#program = program;
           this.#view.show(program);
           // What was typed before the program was there.
-          for (const box of this.#texts) this.#plain(box);
+          for (const box of this.#texts) this.#edit(box, true);
         },
         // A browser without WebAssembly, or a download cut short.
         () => this.#showMessage('プログラムを読み込めませんでした。ページを読み込み直してください。', this.#texts[0]),
@@ -33,7 +34,7 @@ class Form1 {
     for (const box of this.#texts) {
       box.addEventListener('input', (event) => this.#change(box, event));
       // A composition's end may come after its last input event.
-      box.addEventListener('compositionend', () => this.#plain(box));
+      box.addEventListener('compositionend', () => this.#edit(box, true));
     }
     $('Command1').addEventListener('click', () => this.#run(() => this.#graf()));
     $('Command2').addEventListener('click', () => this.#run(() => this.#cls()));
@@ -55,35 +56,36 @@ class Form1 {
   // characters, never in the middle of a composition, and the world window
   // is set again.
   #change(box, event) {
-    if (!this.#program) return;
-    if (!event.isComposing) this.#plain(box);
-    this.#program.initScale();
+    this.#edit(box, !event.isComposing);
   }
 
-  #plain(box) {
+  // Tells the form the box's text; shows the text as the form keeps it,
+  // unless an input method is still composing it.
+  #edit(box, show) {
     if (!this.#program) return;
     const text = box.value;
-    const plain = this.#program.plain(text);
-    if (plain === text) return;
+    const plain = this.#program.edit(this.#controls.indexOf(box), text).text;
+    if (!show || plain === text) return;
     const { selectionStart, selectionEnd, selectionDirection } = box;
     box.value = plain;
     box.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
   }
 
   #graf() {
-    const refusal = this.#program.graf(this.#texts[0].value, this.#texts[1].value);
-    if (refusal) {
-      this.#showMessage(refusal.message, $(refusal.box));
-      return;
-    }
-    this.#view.paint();
-    this.#describe();
+    this.#show(this.#program.graf());
   }
 
   #cls() {
-    this.#program.clear();
-    this.#view.paint();
-    this.#describe();
+    this.#show(this.#program.clear());
+  }
+
+  #show(answer) {
+    if (answer.refused) {
+      this.#showMessage(answer.refused.message, this.#controls[answer.refused.box]);
+      return;
+    }
+    this.#view.paint(answer);
+    if (answer.describedAfresh) this.#describe(answer.description);
   }
 
   // Ends the program: the browser closes the window where it lets the page
@@ -102,9 +104,7 @@ class Form1 {
   // A new description is announced: the output is a live region. The
   // picture is named by it too, in its own label: not every engine names an
   // element by another that a label points to.
-  #describe() {
-    const text = this.#program.description();
-    if (this.#description.textContent === text) return;
+  #describe(text) {
     this.#description.textContent = text;
     $('canvas').setAttribute('aria-label', `グラフ ${text}`);
   }

@@ -20,15 +20,13 @@ export class DesignLayout {
     row.style.setProperty('--scale', '1');
     if (getComputedStyle(row).display !== 'block') return; // flowing already
     const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
-    const rowWidth = Number(getComputedStyle(row).getPropertyValue('--row-width'));
-    // The least scale at which each text fits: a box's or a button's inside
-    // its frame (scale * designed >= text + frame), a label's before the
-    // next control beside it.
+    // The least scale at which each text fits its control: a label's its
+    // designed width, a box's or a button's inside its frame (scale *
+    // designed >= text + frame).
     let scale = 1;
     for (const { element, twips } of controls) {
       if (isLabel(element)) {
-        const room = roomBeside(twips, controls, rowWidth) * twipOf(element);
-        scale = Math.max(scale, textWidth(element) / room);
+        scale = Math.max(scale, textWidth(element) / ((twips.right - twips.left) * twipOf(element)));
         continue;
       }
       const frameX = element.offsetWidth - element.clientWidth;
@@ -69,17 +67,3 @@ function textWidth(element) {
 }
 
 const isLabel = (element) => element.localName === 'label' || element.localName === 'span';
-
-// Twips from a label's left edge to the nearest box or button to its right
-// that shares some of its height, or to the row's end. (Labels may touch:
-// by design Label3 starts a pixel above Label2's bottom.)
-function roomBeside(label, controls, rowWidth) {
-  let right = rowWidth;
-  for (const { element, twips } of controls) {
-    if (isLabel(element)) continue;
-    if (twips.left > label.left && twips.top < label.bottom && label.top < twips.bottom) {
-      right = Math.min(right, twips.left);
-    }
-  }
-  return right - label.left;
-}

@@ -1,106 +1,119 @@
-// The calls the page makes into the program, as plain C functions over
-// WebAssembly's memory: texts as UTF-16 units, rectangles as four int32s.
-#include "WebProgram.h"
+// The calls the page makes into the program: one per user action, each
+// answering with one Answer in WebAssembly's memory, which the page reads
+// field by field (program.js). Texts cross as UTF-16 units, rectangles as
+// four int32s: left, top, right, bottom.
+#include "form/FormDesign.h"
+#include "form/PictureForm.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
-WebProgram& program()
+// Every field four bytes, in this order: program.js reads it so.
+struct Answer {
+    std::int32_t refused;      // 1 when GRAF refused the texts
+    std::int32_t putRight;     // then the design's index of the box to put right
+    const char16_t* message;   // then what to say
+    std::int32_t messageLength;
+    std::int32_t describedAfresh;  // 1 when the description changed
+    const char16_t* description;
+    std::int32_t descriptionLength;
+    const char16_t* text;  // an edit's text as the form keeps it
+    std::int32_t textLength;
+    std::int32_t paperAll;  // paper everywhere first
+    const Rect* rects;      // then the image within these
+    std::int32_t rectCount;
+    const std::uint8_t* image;  // RGBA, width x height device pixels
+    std::int32_t width;
+    std::int32_t height;
+};
+static_assert(sizeof(void*) != 4 || sizeof(Answer) == 15 * 4);
+
+struct Page {
+    PictureForm form;
+    std::u16string input;
+    Answer answer{};
+};
+
+Page& page()
 {
-    static WebProgram theProgram;
-    return theProgram;
+    static Page thePage;
+    return thePage;
+}
+
+// The answer to an action: what the form said and what to repaint.
+const Answer* answer(const FormModel::Result& result, std::u16string_view text = {})
+{
+    Page& p = page();
+    const PictureForm::Repaint& repaint = p.form.takeRepaint();
+    const std::u16string& description = p.form.model().description();
+    const Size size = p.form.pixelSize();
+    const auto length = [](auto text) { return std::int32_t(text.size()); };
+    p.answer = {
+        .refused = result.refused(),
+        .putRight = std::int32_t(form::indexOf(FormModel::name(result.putRight)).value_or(0)),
+        .message = result.message.data(),
+        .messageLength = length(result.message),
+        .describedAfresh = result.describedAfresh,
+        .description = description.data(),
+        .descriptionLength = length(description),
+        .text = text.data(),
+        .textLength = length(text),
+        .paperAll = repaint.paperAll,
+        .rects = repaint.image.data(),
+        .rectCount = std::int32_t(repaint.image.size()),
+        .image = p.form.image(),
+        .width = size.width,
+        .height = size.height,
+    };
+    return &p.answer;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Room for a text of `units` UTF-16 units, for the page to write into.
-EMSCRIPTEN_KEEPALIVE char16_t* ng_input(int units)
+// Room for a text of `units` UTF-16 units, for the page to write into
+// before it calls ng_edit.
+EMSCRIPTEN_KEEPALIVE char16_t* ng_buffer(int units)
 {
-    program().input().resize(std::size_t(units < 0 ? 0 : units));
-    return program().input().data();
+    std::u16string& input = page().input;
+    input.resize(std::size_t(units < 0 ? 0 : units));
+    return input.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const char16_t* ng_output()
+// Either box's Change, the box by its index in the design: its new text is
+// the first `units` of the buffer.
+EMSCRIPTEN_KEEPALIVE const Answer* ng_edit(int box, int units)
 {
-    return program().output().data();
+    const auto boxAt = [](int index) {
+        return form::indexOf(FormModel::name(FormModel::Box::Text2)) == std::size_t(index) ? FormModel::Box::Text2
+                                                                                           : FormModel::Box::Text1;
+    };
+    const std::u16string_view input = page().input;
+    const std::u16string& kept =
+        page().form.edit(boxAt(box), input.substr(0, std::size_t(units < 0 ? 0 : units)));
+    return answer({}, kept);
 }
 
-EMSCRIPTEN_KEEPALIVE int ng_output_length()
+EMSCRIPTEN_KEEPALIVE const Answer* ng_graf()
 {
-    return int(program().output().size());
+    return answer(page().form.graf());
 }
 
-// 0 when drawn; 1 or 2 when refused for the standard deviation's text or the
-// mean's, with the message as the output.
-EMSCRIPTEN_KEEPALIVE int ng_graf(int deviationUnits)
+EMSCRIPTEN_KEEPALIVE const Answer* ng_clear()
 {
-    return int(program().graf(std::size_t(deviationUnits < 0 ? 0 : deviationUnits)));
+    return answer(page().form.clear());
 }
 
-EMSCRIPTEN_KEEPALIVE void ng_clear()
+// The canvas's size in CSS pixels, its device pixel ratio and its colours
+// (0xAARRGGBB); the answer gives the device pixels it is to have.
+EMSCRIPTEN_KEEPALIVE const Answer* ng_fit(int width, int height, double ratio, std::uint32_t ink, std::uint32_t paper)
 {
-    program().clear();
-}
-
-EMSCRIPTEN_KEEPALIVE void ng_init_scale()
-{
-    program().initScale();
-}
-
-EMSCRIPTEN_KEEPALIVE void ng_plain_input()
-{
-    program().plainInput();
-}
-
-EMSCRIPTEN_KEEPALIVE void ng_describe()
-{
-    program().describe();
-}
-
-// Fits the picture to a canvas of width x height CSS pixels at this device
-// pixel ratio; the canvas's own size is then ng_pixel_width() x
-// ng_pixel_height().
-EMSCRIPTEN_KEEPALIVE void ng_fit(int width, int height, double ratio, std::uint32_t ink, std::uint32_t paper)
-{
-    program().fit({width, height}, ratio, ink, paper);
-}
-
-EMSCRIPTEN_KEEPALIVE int ng_pixel_width()
-{
-    return program().pixelSize().width;
-}
-
-EMSCRIPTEN_KEEPALIVE int ng_pixel_height()
-{
-    return program().pixelSize().height;
-}
-
-// What the canvas must repaint: the number of image rectangles, which
-// ng_repaint_rects() then holds as left, top, right, bottom; paper first
-// everywhere when ng_repaint_paper() says so.
-EMSCRIPTEN_KEEPALIVE int ng_repaint()
-{
-    return int(program().takeRepaint().image.size());
-}
-
-EMSCRIPTEN_KEEPALIVE int ng_repaint_paper()
-{
-    return program().lastRepaint().paperAll ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const Rect* ng_repaint_rects()
-{
-    return program().lastRepaint().image.data();
-}
-
-// The image as RGBA bytes, full rows, coloured at least within the rectangle.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* ng_image(int left, int top, int right, int bottom)
-{
-    return program().imageCovering({left, top, right, bottom});
+    page().form.fit({width, height}, ratio, ink, paper);
+    return answer({});
 }
 }

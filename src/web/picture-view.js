@@ -6,7 +6,6 @@ export class PictureView {
   #canvas;
   #context;
   #program = null;
-  #size = { width: 0, height: 0 };
   #paper = ''; // as CSS has it
   #image = null;
   #observer;
@@ -59,33 +58,30 @@ export class PictureView {
     const box = this.#canvas.getBoundingClientRect();
     const style = getComputedStyle(this.#canvas);
     this.#paper = style.backgroundColor;
-    const size = this.#program.fit(
+    const answer = this.#program.fit(
       Math.round(box.width),
       Math.round(box.height),
       window.devicePixelRatio || 1,
       colourOf(style.color),
       colourOf(style.backgroundColor),
     );
-    if (size.width !== this.#canvas.width || size.height !== this.#canvas.height) {
-      this.#canvas.width = size.width;
-      this.#canvas.height = size.height;
+    if (answer.width !== this.#canvas.width || answer.height !== this.#canvas.height) {
+      this.#canvas.width = answer.width;
+      this.#canvas.height = answer.height;
     }
-    this.#size = size;
-    this.paint();
+    this.paint(answer);
   }
 
-  // Puts into the canvas what the program says changed.
-  paint() {
+  // Puts into the canvas what an answer of the program says changed.
+  paint({ paperAll, rects, image, width, height }) {
     if (!this.#program) return;
-    const { paperAll, rects } = this.#program.repaint();
-    const { width, height } = this.#size;
     if (paperAll) {
       this.#context.fillStyle = this.#paper;
       this.#context.fillRect(0, 0, width, height);
     }
-    for (const rect of rects) {
-      const [left, top, right, bottom] = rect;
-      const pixels = this.#imageData(this.#program.image(rect, width, height));
+    if (rects.length === 0) return;
+    const pixels = this.#imageData(image, width, height);
+    for (const [left, top, right, bottom] of rects) {
       this.#context.putImageData(pixels, 0, 0, left, top, right - left, bottom - top);
     }
   }
@@ -93,10 +89,10 @@ export class PictureView {
   // An ImageData over the program's image where it lies in the module's
   // memory, made anew only when that moves: making one costs far more than
   // putting a few tiles of it.
-  #imageData(bytes) {
+  #imageData(bytes, width, height) {
     const kept = this.#image?.data;
     if (kept?.buffer !== bytes.buffer || kept.byteOffset !== bytes.byteOffset || kept.length !== bytes.length) {
-      this.#image = new ImageData(bytes, this.#size.width, this.#size.height);
+      this.#image = new ImageData(bytes, width, height);
     }
     return this.#image;
   }

@@ -1,7 +1,27 @@
 // The program's core, compiled to WebAssembly, behind plain JavaScript calls:
-// texts cross as UTF-16 units, exactly as JavaScript holds them, so a cursor
-// position means the same on both sides.
+// one call into the core per user action, each answered with one record
+// (exports.cpp). Texts cross as UTF-16 units, exactly as JavaScript holds
+// them, so a cursor position means the same on both sides.
 import loadCore from './normgraph.js';
+
+// The answer's fields, four bytes each, in exports.cpp's order.
+const FIELDS = [
+  'refused',
+  'putRight',
+  'message',
+  'messageLength',
+  'describedAfresh',
+  'description',
+  'descriptionLength',
+  'text',
+  'textLength',
+  'paperAll',
+  'rects',
+  'rectCount',
+  'image',
+  'width',
+  'height',
+];
 
 export class Program {
   #core;
@@ -14,69 +34,56 @@ export class Program {
     this.#core = core;
   }
 
-  // GRAF: null when drawn, else the message and which box ('Text1' or
-  // 'Text2') holds the text to put right.
-  graf(deviation, mean) {
-    this.#write(deviation + mean);
-    const result = this.#core._ng_graf(deviation.length);
-    if (result === 0) return null;
-    return { message: this.#output(), box: result === 1 ? 'Text1' : 'Text2' };
+  // Either box's Change, the box by its place in the form's design: the
+  // answer's `text` is the text as the form keeps it, what an input method
+  // typed in the ASCII forms the number reading takes, unit for unit.
+  edit(box, text) {
+    const at = this.#core._ng_buffer(text.length) >> 1;
+    const units = this.#core.HEAPU16; // after the call: memory may have grown
+    for (let i = 0; i < text.length; ++i) units[at + i] = text.charCodeAt(i);
+    return this.#answer(this.#core._ng_edit(box, text.length));
+  }
+
+  graf() {
+    return this.#answer(this.#core._ng_graf());
   }
 
   clear() {
-    this.#core._ng_clear();
+    return this.#answer(this.#core._ng_clear());
   }
 
-  initScale() {
-    this.#core._ng_init_scale();
-  }
-
-  // The text with what an input method typed in the ASCII forms the number
-  // reading takes, unit for unit.
-  plain(text) {
-    this.#write(text);
-    this.#core._ng_plain_input();
-    return this.#units(this.#core._ng_input(text.length), text.length);
-  }
-
-  description() {
-    this.#core._ng_describe();
-    return this.#output();
-  }
-
-  // Fits the picture to `width` x `height` CSS pixels at `ratio`, in these
-  // colours (0xAARRGGBB); returns the canvas's size in device pixels.
+  // The canvas's size in CSS pixels, its device pixel ratio and its colours
+  // (0xAARRGGBB); the answer's width and height are the device pixels it is
+  // to have.
   fit(width, height, ratio, ink, paper) {
-    this.#core._ng_fit(width, height, ratio, ink, paper);
-    return { width: this.#core._ng_pixel_width(), height: this.#core._ng_pixel_height() };
+    return this.#answer(this.#core._ng_fit(width, height, ratio, ink, paper));
   }
 
-  // What to repaint since the last call: paper everywhere first or not, and
-  // the image within these device rectangles ([left, top, right, bottom]).
-  repaint() {
-    const count = this.#core._ng_repaint();
-    const paperAll = this.#core._ng_repaint_paper() !== 0;
-    const at = this.#core._ng_repaint_rects() >> 2;
+  // An answer: whether GRAF was refused, the message and the design's index
+  // of the box to put right; whether the description changed, and the
+  // description; an edit's text; what to repaint (paper everywhere first or
+  // not, then the image within device rectangles [left, top, right,
+  // bottom]) and the image's RGBA bytes, a view of the module's memory,
+  // valid until the next call.
+  #answer(address) {
+    const words = this.#core.HEAP32.subarray(address >> 2, (address >> 2) + FIELDS.length);
+    const a = Object.fromEntries(FIELDS.map((name, i) => [name, words[i]]));
     const rects = [];
-    for (let i = 0; i < count; ++i) rects.push(Array.from(this.#core.HEAP32.subarray(at + 4 * i, at + 4 * i + 4)));
-    return { paperAll, rects };
-  }
-
-  // The image's RGBA bytes, width x height device pixels, coloured at least
-  // within `rect`: a view of the module's memory, valid until the next call.
-  image([left, top, right, bottom], width, height) {
-    const at = this.#core._ng_image(left, top, right, bottom);
-    return new Uint8ClampedArray(this.#core.HEAPU8.buffer, at, 4 * width * height);
-  }
-
-  #write(text) {
-    const at = this.#core._ng_input(text.length) >> 1;
-    const units = this.#core.HEAPU16; // after the call: memory may have grown
-    for (let i = 0; i < text.length; ++i) units[at + i] = text.charCodeAt(i);
-  }
-
-  #output() {
-    return this.#units(this.#core._ng_output(), this.#core._ng_output_length());
+    for (let i = 0; i < a.rectCount; ++i) {
+      const at = (a.rects >> 2) + 4 * i;
+      rects.push(Array.from(this.#core.HEAP32.subarray(at, at + 4)));
+    }
+    return {
+      refused: a.refused !== 0 ? { message: this.#units(a.message, a.messageLength), box: a.putRight } : null,
+      describedAfresh: a.describedAfresh !== 0,
+      description: this.#units(a.description, a.descriptionLength),
+      text: this.#units(a.text, a.textLength),
+      paperAll: a.paperAll !== 0,
+      rects,
+      width: a.width,
+      height: a.height,
+      image: a.image ? new Uint8ClampedArray(this.#core.HEAPU8.buffer, a.image, 4 * a.width * a.height) : null,
+    };
   }
 
   // Unit by unit, not through TextDecoder, which would replace a lone

@@ -2,9 +2,10 @@
 
 #include "Canvas.h"
 #include "CommandButton.h"
-#include "Commands.h"
 #include "PlainNumberValidator.h"
 #include "QtText.h"
+#include "commands/Commands.h"
+#include "form/FormDesign.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,69 +14,96 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
-template <class Control> Control* makeControl(QWidget* parent, const char* name, const QString& text)
+QRect toQRect(const form::Twips& twips)
 {
-    auto* control = new Control(text, parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
+    return {twips.left, twips.top, twips.width, twips.height};
+}
+
+QString latin1(std::string_view name)
+{
+    return QLatin1String(name.data(), qsizetype(name.size()));
+}
+
+QWidget* makeControl(QWidget* parent, const form::Control& control)
+{
+    const QString caption = toQString(control.caption);
+    switch (control.kind) {
+    case form::Kind::Label:
+        return new QLabel(caption, parent);
+    case form::Kind::Text:
+        return new QLineEdit(caption, parent);
+    case form::Kind::Button:
+        return new CommandButton(caption, parent);
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+// The canvas fills the client area; the controls, created after it, sit on
+// top. The model draws on the canvas from the start.
+Form1::Form1(QWidget* parent) : QWidget(parent), canvas_(new Canvas(this)), model_(*canvas_)
 {
-    setWindowTitle(QStringLiteral("Form1"));
-
-    // The canvas fills the client area; the controls, created after it, sit on top.
-    canvas_ = new Canvas(this);
+    setWindowTitle(toQString(form::kTitle));
     canvas_->setObjectName(QStringLiteral("canvas"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas_);
-
-    Label1 = makeControl<QLabel>(this, "Label1", QStringLiteral("標準偏差値＝"));
-    Text1 = makeControl<QLineEdit>(this, "Text1", QStringLiteral("0.6"));
-    Label2 = makeControl<QLabel>(this, "Label2", QStringLiteral("平均値＝"));
-    Label3 = makeControl<QLabel>(this, "Label3", QStringLiteral("１～９"));
-    Text2 = makeControl<QLineEdit>(this, "Text2", QStringLiteral("5"));
-    Command1 = makeControl<CommandButton>(this, "Command1", QStringLiteral("ＧＲＡＦ"));
-    Command2 = makeControl<CommandButton>(this, "Command2", QStringLiteral("ＣＬＳ"));
-    Command3 = makeControl<CommandButton>(this, "Command3", QStringLiteral("ＥＮＤ"));
-    // In twips.
-    design_.add(Label1, {120, 240, 1095, 255});
-    design_.add(Text1, {1320, 240, 615, 270});
-    design_.add(Label2, {2160, 240, 855, 255});
-    design_.add(Label3, {2280, 480, 495, 255});
-    design_.add(Text2, {3000, 240, 615, 270});
-    design_.add(Command1, {3960, 240, 975, 375});
-    design_.add(Command2, {5040, 240, 615, 375});
-    design_.add(Command3, {5760, 240, 615, 375});
+    createControls();
     placeControls();
-    resize(design_.scaled({7605, 4935}));
+    const form::Twips& window = form::kWindow;
+    resize(design_.scaled({window.width, window.height}));
 
     auto* plain = new PlainNumberValidator(this);
     Text1->setValidator(plain);
     Text2->setValidator(plain);
-    Label1->setBuddy(Text1);
-    Label2->setBuddy(Text2);
-    Text1->setAccessibleName(QStringLiteral("標準偏差値"));
-    Text2->setAccessibleName(QStringLiteral("平均値"));
-    Text2->setAccessibleDescription(Label3->text());
     canvas_->setAccessibleName(QStringLiteral("グラフ"));
     describePicture();
-    setTabOrder(Text1, Text2);
-    setTabOrder(Text2, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+}
 
-    Form_Load();
+// Each control of the design, named, placed, labelled and described as the
+// design says; the tab order is the design's order.
+void Form1::createControls()
+{
+    std::vector<QWidget*> widgets;
+    QWidget* previous = nullptr;
+    for (const form::Control& control : form::kControls) {
+        QWidget* widget = widgets.emplace_back(makeControl(this, control));
+        widget->setObjectName(latin1(control.name));
+        design_.add(widget, toQRect(control.place));
+        if (!control.accessibleName.empty())
+            widget->setAccessibleName(toQString(control.accessibleName));
+        if (control.kind != form::Kind::Label) {
+            if (previous)
+                setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    const auto named = [&widgets](std::string_view name) { return widgets[form::indexOf(name).value()]; };
+    for (const form::Control& control : form::kControls) {
+        QWidget* widget = named(control.name);
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !control.labelFor.empty())
+            label->setBuddy(named(control.labelFor));
+        if (!control.describedBy.empty())
+            widget->setAccessibleDescription(toQString(form::control(control.describedBy).caption));
+    }
+    Label1 = qobject_cast<QLabel*>(named("Label1"));
+    Text1 = qobject_cast<QLineEdit*>(named("Text1"));
+    Label2 = qobject_cast<QLabel*>(named("Label2"));
+    Label3 = qobject_cast<QLabel*>(named("Label3"));
+    Text2 = qobject_cast<QLineEdit*>(named("Text2"));
+    Command1 = qobject_cast<QPushButton*>(named("Command1"));
+    Command2 = qobject_cast<QPushButton*>(named("Command2"));
+    Command3 = qobject_cast<QPushButton*>(named("Command3"));
 }
 
 // Small enough for any screen, large enough for the row of controls whole,
@@ -96,40 +124,24 @@ void Form1::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void Form1::Form_Load()
-{
-    InitScale();
-}
-
 void Form1::Text1_Change()
 {
-    InitScale();
+    model_.edit(FormModel::Box::Text1, toUtf16(Text1->text()));
 }
 
 void Form1::Text2_Change()
 {
-    InitScale();
+    model_.edit(FormModel::Box::Text2, toUtf16(Text2->text()));
 }
 
 void Form1::Command1_Click()
 {
-    const auto drawn = commands::Graf(toUtf16(Text1->text()), toUtf16(Text2->text()), state_, *canvas_);
-    if (const auto* refusal = std::get_if<commands::Refusal>(&drawn)) {
-        showMessage(toQString(refusal->message));
-        // Straight back to the text to put right, ready to be typed over.
-        QLineEdit* text = refusal->text == commands::Refusal::Text::Deviation ? Text1 : Text2;
-        text->setFocus(Qt::OtherFocusReason);
-        text->selectAll();
-    } else if (description_.add(std::get<commands::Curve>(drawn))) {
-        describePicture();
-    }
+    showResult(model_.graf());
 }
 
 void Form1::Command2_Click()
 {
-    commands::Clear(state_, *canvas_);
-    description_.clear();
-    describePicture();
+    showResult(model_.clear());
 }
 
 void Form1::Command3_Click()
@@ -137,16 +149,23 @@ void Form1::Command3_Click()
     QApplication::exit(0);
 }
 
-void Form1::InitScale()
+void Form1::showResult(const FormModel::Result& result)
 {
-    ::InitScale(state_, *canvas_);
+    if (result.refused()) {
+        showMessage(toQString(result.message));
+        // Straight back to the text to put right, ready to be typed over.
+        QLineEdit* text = box(result.putRight);
+        text->setFocus(Qt::OtherFocusReason);
+        text->selectAll();
+    }
+    if (result.describedAfresh)
+        describePicture();
 }
 
 // A new description is announced to a running screen reader.
 void Form1::describePicture()
 {
-    if (const QString text = toQString(description_.text()); text != canvas_->accessibleDescription())
-        canvas_->setAccessibleDescription(text);
+    canvas_->setAccessibleDescription(toQString(model_.description()));
 }
 
 void Form1::showMessage(const QString& text)

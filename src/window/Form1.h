@@ -1,8 +1,7 @@
 #pragma once
 
 #include "DesignLayout.h"
-#include "PictureDescription.h"
-#include "PlotState.h"
+#include "form/FormModel.h"
 
 #include <QWidget>
 
@@ -11,9 +10,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The program's one window: two text boxes for the standard deviation and the
-// mean, the GRAF, CLS and END buttons, and the drawing surface behind them.
-// The plot state is the window's own; only its commands change it.
+// The program's one window: the form's controls where its design places
+// them, over the drawing surface, wired to the form's model, whose results
+// it shows.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -21,7 +20,7 @@ public:
     explicit Form1(QWidget* parent = nullptr);
 
     Canvas* canvas() const { return canvas_; }
-    const PlotState& plotState() const { return state_; }
+    const PlotState& plotState() const { return model_.plotState(); }
 
     QLabel* Label1;
     QLineEdit* Text1;
@@ -37,19 +36,19 @@ protected:
 
 private:
     void placeControls();
-    void Form_Load();
+    void createControls();
     void Text1_Change();
     void Text2_Change();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
 
-    void InitScale();
+    QLineEdit* box(FormModel::Box box) const { return box == FormModel::Box::Text1 ? Text1 : Text2; }
+    void showResult(const FormModel::Result& result);
     void showMessage(const QString& text);
     void describePicture();
 
     DesignLayout design_;
-    PlotState state_;
-    PictureDescription description_;
     Canvas* canvas_;
+    FormModel model_;  // draws on the canvas, so made after it
 };

@@ -76,6 +76,34 @@ const Contract kContracts[] = {
          show(p);
      },
      {{60, 50}, {140, 70}}},
+    // The picture cleared while a raster was made elsewhere: that raster
+    // holds what is gone, and is refused.
+    {"a raster made before a clear is refused",
+     [](Picture& p) {
+         unit(p);
+         show(p);
+         p.Line(0.1f, 0.1f, 0.9f, 0.9f);
+         const auto snapshot = p.snapshot();
+         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         p.Cls();
+         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
+         EXPECT_FALSE(p.adopt(std::move(made), snapshot));
+         show(p);
+     },
+     {{60, 50}}},
+    {"a raster made after a clear is taken",
+     [](Picture& p) {
+         unit(p);
+         show(p);
+         p.Line(0.1f, 0.1f, 0.9f, 0.9f);
+         p.Cls();
+         p.Line(0.1f, 0.5f, 0.5f, 0.5f);
+         const auto snapshot = p.snapshot();
+         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         EXPECT_TRUE(p.adopt(std::move(made), snapshot));
+         show(p);
+     },
+     {{60, 50}}},
     // Drawn on from a dot already shown, the stroke becomes a repeat of an
     // earlier one and is dropped: the dot as shown must not stay behind.
     {"pen goes on from a shown dot into a repeat",

@@ -105,6 +105,7 @@ describe('the form', () => {
     ['0.6', '', messages.empty, 'Text2'],
     ['abc', '5', messages.notNumber, 'Text1'],
     ['0.6', '5x', messages.notNumber, 'Text2'],
+    ['abc', 'xyz', messages.notNumber, 'Text1'],
     ['1e99', '5', messages.notNumber, 'Text1'],
     ['0', '5', messages.notPositive, 'Text1'],
     ['-0.6', '5', messages.notPositive, 'Text1'],

@@ -708,6 +708,8 @@ void TestForm1::input_data()
                                         << QString() << sd << 0.0f << QString();
     QTest::newRow("mean not a number, deviation not positive") << "-1"
                                                                << "x" << notNumber << 0.0f << 0.0f << "Text2";
+    QTest::newRow("both not numbers: the deviation first") << "abc"
+                                                           << "xyz" << notNumber << 0.0f << 0.0f << "Text1";
     QTest::newRow("negative zero") << "-0"
                                    << "5" << notPositive << 0.0f << 0.0f << "Text1";
 }

@@ -1,0 +1,185 @@
+// The form as every view runs it: its commands' answers, the boxes' texts and
+// the picture's description, and the design table the views are built from.
+#include "RecordingSurface.h"
+#include "TableNames.h"
+#include "form/FormDesign.h"
+#include "form/FormModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+using Op = RecordingSurface::Op;
+using Box = FormModel::Box;
+
+namespace {
+
+constexpr std::u16string_view kEmpty = u"偏差値・平均値を入力してください";
+constexpr std::u16string_view kNotNumber = u"偏差値・平均値には数値を入力してください";
+constexpr std::u16string_view kNotPositive = u"標準偏差値には正の数値を入力してください";
+
+struct Refused {
+    const char* name;
+    std::u16string_view deviation, mean;
+    std::u16string_view message;
+    Box putRight;
+};
+PRINTED_BY_NAME(Refused)
+
+class FormModelRefuses : public testing::TestWithParam<Refused> {};
+
+// A refused GRAF says why and which box to put right, and changes nothing:
+// no drawing, no description.
+TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
+{
+    const Refused& c = GetParam();
+    RecordingSurface surface;
+    FormModel model(surface);
+    model.edit(Box::Text1, c.deviation);
+    model.edit(Box::Text2, c.mean);
+    surface.calls.clear();
+    const FormModel::Result result = model.graf();
+    EXPECT_TRUE(result.refused());
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.putRight, c.putRight);
+    EXPECT_FALSE(result.describedAfresh);
+    EXPECT_TRUE(surface.calls.empty());
+    EXPECT_EQ(model.description(), u"なし");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormModelRefuses,
+    testing::Values(Refused{"deviation empty", u"", u"5", kEmpty, Box::Text1},
+                    Refused{"both empty", u"", u"", kEmpty, Box::Text1},
+                    Refused{"mean empty", u"0.6", u"", kEmpty, Box::Text2},
+                    Refused{"deviation not a number", u"abc", u"5", kNotNumber, Box::Text1},
+                    Refused{"mean not a number", u"0.65", u"5x", kNotNumber, Box::Text2},
+                    // Both wrong: the first box in the form is the one to put right first.
+                    Refused{"both not numbers", u"abc", u"xyz", kNotNumber, Box::Text1},
+                    Refused{"deviation not a number, mean empty", u"abc", u"", kEmpty, Box::Text2},
+                    Refused{"deviation zero, mean not a number", u"0", u"x", kNotNumber, Box::Text2},
+                    Refused{"deviation zero", u"0", u"5", kNotPositive, Box::Text1},
+                    Refused{"deviation negative", u"-1", u"5", kNotPositive, Box::Text1}),
+    ROW_NAMES);
+
+TEST(FormModel, startsWithTheDesignsTextsAndAnEmptyPicture)
+{
+    RecordingSurface surface;
+    const FormModel model(surface);
+    EXPECT_EQ(model.text(Box::Text1), u"0.6");
+    EXPECT_EQ(model.text(Box::Text2), u"5");
+    EXPECT_EQ(model.description(), u"なし");
+    // The world window is set, and nothing drawn.
+    ASSERT_EQ(surface.calls.size(), 1u);
+    EXPECT_EQ(surface.calls[0].op, Op::Scale);
+}
+
+// A curve drawn says so once: the same curve again leaves the description
+// as it was, and a clear says so only when there was something to clear.
+TEST(FormModel, saysWhenTheDescriptionChanges)
+{
+    RecordingSurface surface;
+    FormModel model(surface);
+    EXPECT_FALSE(model.clear().describedAfresh);
+    const FormModel::Result first = model.graf();
+    EXPECT_FALSE(first.refused());
+    EXPECT_TRUE(first.describedAfresh);
+    EXPECT_EQ(model.description(), u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。");
+    EXPECT_FALSE(model.graf().describedAfresh);
+    model.edit(Box::Text1, u"2");
+    EXPECT_TRUE(model.graf().describedAfresh);
+    EXPECT_TRUE(model.clear().describedAfresh);
+    EXPECT_EQ(model.description(), u"なし");
+    EXPECT_FALSE(model.clear().describedAfresh);
+}
+
+// An edit keeps the text as the number reading takes it, unit for unit (a
+// lone surrogate stays, so the units after it keep their place), and sets
+// the world window again.
+TEST(FormModel, keepsAnEditsTextPlainAndSetsTheWorldAgain)
+{
+    RecordingSurface surface;
+    FormModel model(surface);
+    const std::u16string typed = u"０．２５\xd800ー１";
+    surface.calls.clear();
+    EXPECT_EQ(model.edit(Box::Text2, typed), u"0.25\xd800-1");
+    EXPECT_EQ(model.text(Box::Text2), u"0.25\xd800-1");
+    EXPECT_EQ(model.text(Box::Text1), u"0.6");
+    ASSERT_EQ(surface.calls.size(), 1u);
+    EXPECT_EQ(surface.calls[0].op, Op::Scale);
+}
+
+// GRAF reads the texts the boxes hold: full-width ones typed are read as
+// their plain forms.
+TEST(FormModel, drawsFromTheBoxesTexts)
+{
+    RecordingSurface surface;
+    FormModel model(surface);
+    model.edit(Box::Text1, u"０．７５");
+    model.edit(Box::Text2, u"７．５");
+    ASSERT_FALSE(model.graf().refused());
+    EXPECT_EQ(model.plotState().sngs, 0.75f);
+    EXPECT_EQ(model.plotState().sngh, 2.5f);
+    EXPECT_EQ(model.description(), u"標準偏差値 0.75、平均値 7.5、頂点の高さ 0.5319。");
+}
+
+// The design's own promises, which every view relies on.
+TEST(FormDesign, namesEachControlOnceAndLinksOnlyToControlsItHas)
+{
+    std::set<std::string_view> names;
+    for (const form::Control& control : form::kControls) {
+        EXPECT_TRUE(names.insert(control.name).second) << control.name;
+        if (!control.labelFor.empty()) {
+            EXPECT_EQ(control.kind, form::Kind::Label) << control.name;
+            EXPECT_EQ(form::control(control.labelFor).kind, form::Kind::Text) << control.name;
+        }
+        if (!control.describedBy.empty()) {
+            EXPECT_EQ(form::control(control.describedBy).kind, form::Kind::Label) << control.name;
+        }
+    }
+    for (const Box box : {Box::Text1, Box::Text2})
+        EXPECT_EQ(form::control(FormModel::name(box)).kind, form::Kind::Text);
+    EXPECT_FALSE(form::indexOf("Text3"));
+}
+
+// The controls the user tabs through, in the order the form's row reads.
+TEST(FormDesign, tabsThroughTheBoxesThenTheButtonsLeftToRight)
+{
+    std::vector<std::string_view> order;
+    int lastLeft = -1;
+    for (const form::Control& control : form::kControls) {
+        if (control.kind == form::Kind::Label)
+            continue;
+        order.push_back(control.name);
+        EXPECT_GT(control.place.left, lastLeft) << control.name;
+        lastLeft = control.place.left;
+    }
+    EXPECT_EQ(order, (std::vector<std::string_view>{"Text1", "Text2", "Command1", "Command2", "Command3"}));
+}
+
+// Every control lies in the window, and none overlaps another, but for
+// labels: by design Label3 starts just above Label2's bottom, and Label2's
+// box ends a pixel inside Text2, short of where its text ends.
+TEST(FormDesign, placesEveryControlInTheWindowApart)
+{
+    constexpr int kPixel = 15;
+    for (const form::Control& a : form::kControls) {
+        EXPECT_GE(a.place.left, 0) << a.name;
+        EXPECT_GE(a.place.top, 0) << a.name;
+        EXPECT_LE(a.place.right(), form::kWindow.width) << a.name;
+        EXPECT_LE(a.place.bottom(), form::kWindow.height) << a.name;
+        for (const form::Control& b : form::kControls) {
+            if (&a == &b)
+                continue;
+            const int across = std::min(a.place.right(), b.place.right()) - std::max(a.place.left, b.place.left);
+            const int down = std::min(a.place.bottom(), b.place.bottom()) - std::max(a.place.top, b.place.top);
+            const int overlap = std::min(across, down);
+            const bool labels = a.kind == form::Kind::Label || b.kind == form::Kind::Label;
+            EXPECT_LE(overlap, labels ? kPixel : 0) << a.name << " and " << b.name;
+        }
+    }
+}
+
+}  // namespace
