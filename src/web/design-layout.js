@@ -20,13 +20,13 @@ export class DesignLayout {
     row.style.setProperty('--scale', '1');
     if (getComputedStyle(row).display !== 'block') return; // flowing already
     const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
-    // The least scale at which each text fits its control: a label's its
-    // designed width, a box's or a button's inside its frame (scale *
-    // designed >= text + frame).
+    // The least scale at which each text fits its control: a label's ink
+    // its designed width, a box's or a button's text inside its frame
+    // (scale * designed >= text + frame).
     let scale = 1;
     for (const { element, twips } of controls) {
       if (isLabel(element)) {
-        scale = Math.max(scale, textWidth(element) / ((twips.right - twips.left) * twipOf(element)));
+        scale = Math.max(scale, inkWidth(element) / ((twips.right - twips.left) * twipOf(element)));
         continue;
       }
       const frameX = element.offsetWidth - element.clientWidth;
@@ -60,10 +60,13 @@ function twipOf(element) {
   return parseFloat(getComputedStyle(element).fontSize) / 180;
 }
 
-function textWidth(element) {
-  const text = document.createRange();
-  text.selectNodeContents(element);
-  return text.getBoundingClientRect().width;
+// From a label's left edge to the right of its text's ink: a text may end in
+// its last glyph's side bearing, which needs no room.
+const measure = document.createElement('canvas').getContext('2d');
+function inkWidth(element) {
+  const style = getComputedStyle(element);
+  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  return measure.measureText(element.textContent).actualBoundingBoxRight;
 }
 
 const isLabel = (element) => element.localName === 'label' || element.localName === 'span';

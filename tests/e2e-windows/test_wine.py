@@ -24,6 +24,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import picture  # noqa: E402
 import test_normgraph as linux  # noqa: E402
+from design import place  # noqa: E402
 from keyboard import Offer  # noqa: E402
 from test_normgraph import CLS, END, GRAF, TEXT1, TEXT2, WAIT  # noqa: E402
 
@@ -31,8 +32,8 @@ WINE_RUN = PROGRAM = None  # set from the command line
 
 # The buttons' designed places (logical pixels) and their captions' glyphs;
 # the range hint's place.
-BUTTONS = {"ＧＲＡＦ": (264, 16, 65, 25), "ＣＬＳ": (336, 16, 41, 25), "ＥＮＤ": (384, 16, 41, 25)}
-HINT = (152, 32, 33, 17)
+BUTTONS = {"ＧＲＡＦ": place("Command1"), "ＣＬＳ": place("Command2"), "ＥＮＤ": place("Command3")}
+HINT = place("Label3")
 
 
 class WineTest(linux.Driver, unittest.TestCase):

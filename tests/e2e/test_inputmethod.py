@@ -26,17 +26,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
+from design import centre, place  # noqa: E402
 from keyboard import Clipboard, box_problem  # noqa: E402
 
 PROGRAM = None  # set from the command line
 
 # The boxes and buttons at their designed places (logical pixels): the
 # designed font of Xvfb's desktop needs no larger layout.
-TEXT1 = (88, 16, 41, 18)
-TEXT2 = (200, 16, 41, 18)
+TEXT1 = place("Text1")
+TEXT2 = place("Text2")
 NAMES = {TEXT1: "standard deviation", TEXT2: "mean"}  # as a failure names them
-GRAF = (296, 28)
-CLS = (356, 28)
+GRAF = centre("Command1")
+CLS = centre("Command2")
 WAIT = 60
 
 # fcitx5 with the US keyboard and Mozc, and only the add-ons the test needs.

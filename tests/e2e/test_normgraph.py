@@ -22,19 +22,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import XServer  # noqa: E402
 
 import picture  # noqa: E402
+from design import centre, place  # noqa: E402
 from keyboard import Clipboard, box_problem, map_full_width_keys  # noqa: E402
 from picture import HEIGHT, WIDTH, column, row  # noqa: E402
 
 PROGRAM = None  # set from the command line
 
 # Buttons and boxes, at the centres of their designed places (logical pixels).
-TEXT1 = (108, 25)
-TEXT2 = (220, 25)
+TEXT1 = centre("Text1")
+TEXT2 = centre("Text2")
 # The boxes as a failure names them, and their designed places.
-BOXES = {TEXT1: ("standard deviation", (88, 16, 41, 18)), TEXT2: ("mean", (200, 16, 41, 18))}
-GRAF = (296, 28)
-CLS = (356, 28)
-END = (404, 28)
+BOXES = {TEXT1: ("standard deviation", place("Text1")), TEXT2: ("mean", place("Text2"))}
+GRAF = centre("Command1")
+CLS = centre("Command2")
+END = centre("Command3")
 # How long to wait for what the screen must show: generous, for a loaded machine.
 WAIT = 30
 

@@ -47,8 +47,8 @@ describe('accessibility', () => {
 
   test('the boxes are named by their labels, the buttons by their captions', async () => {
     for (const [role, name, id] of [
-      ['textbox', '標準偏差値＝', 'Text1'],
-      ['textbox', '平均値＝', 'Text2'],
+      ['textbox', '標準偏差値', 'Text1'],
+      ['textbox', '平均値', 'Text2'],
       ['button', 'ＧＲＡＦ', 'Command1'],
       ['button', 'ＣＬＳ', 'Command2'],
       ['button', 'ＥＮＤ', 'Command3'],
@@ -62,7 +62,7 @@ describe('accessibility', () => {
     const cdp = await page.createCDPSession();
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     await cdp.detach();
-    const mean = nodes.find((n) => !n.ignored && n.role?.value === 'textbox' && n.name?.value === '平均値＝');
+    const mean = nodes.find((n) => !n.ignored && n.role?.value === 'textbox' && n.name?.value === '平均値');
     assert.equal(mean?.description?.value, '１～９');
   }));
 
