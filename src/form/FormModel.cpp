@@ -7,10 +7,8 @@
 #include <variant>
 
 FormModel::FormModel(DrawingSurface& surface)
-    : surface_(surface),
-      text1_(form::control(name(Box::Text1)).caption),
-      text2_(form::control(name(Box::Text2)).caption),
-      description_(curves_.text())
+    : surface_(surface), text1_(form::control(name(Box::Text1)).caption),
+      text2_(form::control(name(Box::Text2)).caption), description_(curves_.text())
 {
     InitScale(state_, surface_);
 }
@@ -27,16 +25,21 @@ FormModel::Result FormModel::graf()
 {
     const auto drawn = commands::Graf(text1_, text2_, state_, surface_);
     if (const auto* refusal = std::get_if<commands::Refusal>(&drawn))
-        return {refusal->message, refusal->text == commands::Refusal::Text::Deviation ? Box::Text1 : Box::Text2};
+        return {refusal->message,
+                refusal->text == commands::Refusal::Text::Deviation ? Box::Text1 : Box::Text2};
+    Result result;
     // A curve drawn again leaves the description as it was.
-    return {.describedAfresh = curves_.add(std::get<commands::Curve>(drawn)) && describe()};
+    result.describedAfresh = curves_.add(std::get<commands::Curve>(drawn)) && describe();
+    return result;
 }
 
 FormModel::Result FormModel::clear()
 {
     commands::Clear(state_, surface_);
     curves_.clear();
-    return {.describedAfresh = describe()};
+    Result result;
+    result.describedAfresh = describe();
+    return result;
 }
 
 bool FormModel::describe()

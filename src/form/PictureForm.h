@@ -22,7 +22,10 @@ public:
         std::vector<Rect> image;
     };
 
-    const std::u16string& edit(FormModel::Box box, std::u16string_view text) { return model_.edit(box, text); }
+    const std::u16string& edit(FormModel::Box box, std::u16string_view text)
+    {
+        return model_.edit(box, text);
+    }
     FormModel::Result graf();
     FormModel::Result clear();
     // Fits the picture to `logical` CSS pixels at `ratio` device pixels

@@ -72,7 +72,7 @@ class Form1 {
   }
 
   #graf() {
-    this.#show(this.#program.graf());
+    this.#show(this.#program.graf(this.#texts[0].value, this.#texts[1].value));
   }
 
   #cls() {

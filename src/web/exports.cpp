@@ -7,16 +7,18 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
 // Every field four bytes, in this order: program.js reads it so.
 struct Answer {
-    std::int32_t refused;      // 1 when GRAF refused the texts
-    std::int32_t putRight;     // then the design's index of the box to put right
-    const char16_t* message;   // then what to say
+    std::int32_t refused;     // 1 when GRAF refused the texts
+    std::int32_t putRight;    // then the design's index of the box to put right
+    const char16_t* message;  // then what to say
     std::int32_t messageLength;
     std::int32_t describedAfresh;  // 1 when the description changed
     const char16_t* description;
@@ -76,8 +78,8 @@ const Answer* answer(const FormModel::Result& result, std::u16string_view text =
 
 extern "C" {
 
-// Room for a text of `units` UTF-16 units, for the page to write into
-// before it calls ng_edit.
+// Room for texts of `units` UTF-16 units in all, for the page to write
+// into before it calls ng_edit or ng_graf.
 EMSCRIPTEN_KEEPALIVE char16_t* ng_buffer(int units)
 {
     std::u16string& input = page().input;
@@ -90,8 +92,9 @@ EMSCRIPTEN_KEEPALIVE char16_t* ng_buffer(int units)
 EMSCRIPTEN_KEEPALIVE const Answer* ng_edit(int box, int units)
 {
     const auto boxAt = [](int index) {
-        return form::indexOf(FormModel::name(FormModel::Box::Text2)) == std::size_t(index) ? FormModel::Box::Text2
-                                                                                           : FormModel::Box::Text1;
+        return form::indexOf(FormModel::name(FormModel::Box::Text2)) == std::size_t(index)
+                   ? FormModel::Box::Text2
+                   : FormModel::Box::Text1;
     };
     const std::u16string_view input = page().input;
     const std::u16string& kept =
@@ -99,9 +102,20 @@ EMSCRIPTEN_KEEPALIVE const Answer* ng_edit(int box, int units)
     return answer({}, kept);
 }
 
-EMSCRIPTEN_KEEPALIVE const Answer* ng_graf()
+// GRAF on the boxes' texts as they are at the click, the buffer's first
+// `deviationUnits` and the `meanUnits` after them: a box's text can change
+// with no input event, as when a browser restores a form.
+EMSCRIPTEN_KEEPALIVE const Answer* ng_graf(int deviationUnits, int meanUnits)
 {
-    return answer(page().form.graf());
+    const std::u16string_view input = page().input;
+    const std::u16string_view deviation = input.substr(0, std::size_t(std::max(deviationUnits, 0)));
+    const std::u16string_view mean = input.substr(deviation.size(), std::size_t(std::max(meanUnits, 0)));
+    PictureForm& form = page().form;
+    for (const auto& [box, text] :
+         {std::pair{FormModel::Box::Text1, deviation}, std::pair{FormModel::Box::Text2, mean}})
+        if (text != form.model().text(box))
+            form.edit(box, text);
+    return answer(form.graf());
 }
 
 EMSCRIPTEN_KEEPALIVE const Answer* ng_clear()
@@ -111,7 +125,8 @@ EMSCRIPTEN_KEEPALIVE const Answer* ng_clear()
 
 // The canvas's size in CSS pixels, its device pixel ratio and its colours
 // (0xAARRGGBB); the answer gives the device pixels it is to have.
-EMSCRIPTEN_KEEPALIVE const Answer* ng_fit(int width, int height, double ratio, std::uint32_t ink, std::uint32_t paper)
+EMSCRIPTEN_KEEPALIVE const Answer* ng_fit(int width, int height, double ratio, std::uint32_t ink,
+                                          std::uint32_t paper)
 {
     page().form.fit({width, height}, ratio, ink, paper);
     return answer({});

@@ -38,14 +38,14 @@ export class Program {
   // answer's `text` is the text as the form keeps it, what an input method
   // typed in the ASCII forms the number reading takes, unit for unit.
   edit(box, text) {
-    const at = this.#core._ng_buffer(text.length) >> 1;
-    const units = this.#core.HEAPU16; // after the call: memory may have grown
-    for (let i = 0; i < text.length; ++i) units[at + i] = text.charCodeAt(i);
+    this.#write(text);
     return this.#answer(this.#core._ng_edit(box, text.length));
   }
 
-  graf() {
-    return this.#answer(this.#core._ng_graf());
+  // GRAF on the boxes' texts as they are.
+  graf(deviation, mean) {
+    this.#write(deviation + mean);
+    return this.#answer(this.#core._ng_graf(deviation.length, mean.length));
   }
 
   clear() {
@@ -84,6 +84,12 @@ export class Program {
       height: a.height,
       image: a.image ? new Uint8ClampedArray(this.#core.HEAPU8.buffer, a.image, 4 * a.width * a.height) : null,
     };
+  }
+
+  #write(text) {
+    const at = this.#core._ng_buffer(text.length) >> 1;
+    const units = this.#core.HEAPU16; // after the call: memory may have grown
+    for (let i = 0; i < text.length; ++i) units[at + i] = text.charCodeAt(i);
   }
 
   // Unit by unit, not through TextDecoder, which would replace a lone

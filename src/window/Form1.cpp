@@ -32,12 +32,9 @@ QWidget* makeControl(QWidget* parent, const form::Control& control)
 {
     const QString caption = toQString(control.caption);
     switch (control.kind) {
-    case form::Kind::Label:
-        return new QLabel(caption, parent);
-    case form::Kind::Text:
-        return new QLineEdit(caption, parent);
-    case form::Kind::Button:
-        return new CommandButton(caption, parent);
+    case form::Kind::Label: return new QLabel(caption, parent);
+    case form::Kind::Text: return new QLineEdit(caption, parent);
+    case form::Kind::Button: return new CommandButton(caption, parent);
     }
     return nullptr;
 }

@@ -173,8 +173,10 @@ TEST(FormDesign, placesEveryControlInTheWindowApart)
         for (const form::Control& b : form::kControls) {
             if (&a == &b)
                 continue;
-            const int across = std::min(a.place.right(), b.place.right()) - std::max(a.place.left, b.place.left);
-            const int down = std::min(a.place.bottom(), b.place.bottom()) - std::max(a.place.top, b.place.top);
+            const int across =
+                std::min(a.place.right(), b.place.right()) - std::max(a.place.left, b.place.left);
+            const int down =
+                std::min(a.place.bottom(), b.place.bottom()) - std::max(a.place.top, b.place.top);
             const int overlap = std::min(across, down);
             const bool labels = a.kind == form::Kind::Label || b.kind == form::Kind::Label;
             EXPECT_LE(overlap, labels ? kPixel : 0) << a.name << " and " << b.name;

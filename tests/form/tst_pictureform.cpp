@@ -30,7 +30,8 @@ void drawShown(PictureForm& program, double ratio, Rgb ink, Rgb paper)
 Bytes pixelAt(const PictureForm& program, int x, int y)
 {
     const auto* image = reinterpret_cast<const std::uint8_t*>(program.raster().image().bits);
-    const std::uint8_t* p = image + 4 * (std::size_t(y) * std::size_t(program.pixelSize().width) + std::size_t(x));
+    const std::uint8_t* p =
+        image + 4 * (std::size_t(y) * std::size_t(program.pixelSize().width) + std::size_t(x));
     return {p[0], p[1], p[2], p[3]};
 }
 
