@@ -64,7 +64,9 @@ class Form1 {
   #edit(box, show) {
     if (!this.#program) return;
     const text = box.value;
-    const plain = this.#program.edit(this.#controls.indexOf(box), text).text;
+    const answer = this.#program.edit(this.#controls.indexOf(box), text);
+    this.#view.paint(answer);
+    const plain = answer.text;
     if (!show || plain === text) return;
     const { selectionStart, selectionEnd, selectionDirection } = box;
     box.value = plain;
@@ -79,13 +81,11 @@ class Form1 {
     this.#show(this.#program.clear());
   }
 
+  // Every answer is painted: it says what of the picture changed, if anything.
   #show(answer) {
-    if (answer.refused) {
-      this.#showMessage(answer.refused.message, this.#controls[answer.refused.box]);
-      return;
-    }
     this.#view.paint(answer);
     if (answer.describedAfresh) this.#describe(answer.description);
+    if (answer.refused) this.#showMessage(answer.refused.message, this.#controls[answer.refused.box]);
   }
 
   // Ends the program: the browser closes the window where it lets the page
