@@ -20,13 +20,15 @@ export class DesignLayout {
     row.style.setProperty('--scale', '1');
     if (getComputedStyle(row).display !== 'block') return; // flowing already
     const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
-    // The least scale at which each text fits its control: a label's ink
-    // its designed width, a box's or a button's text inside its frame
-    // (scale * designed >= text + frame).
+    const rowWidth = Number(getComputedStyle(row).getPropertyValue('--row-width'));
+    // The least scale at which each text fits: a box's or a button's inside
+    // its frame (scale * designed >= text + frame), a label's before the
+    // next control beside it.
     let scale = 1;
     for (const { element, twips } of controls) {
       if (isLabel(element)) {
-        scale = Math.max(scale, inkWidth(element) / ((twips.right - twips.left) * twipOf(element)));
+        const room = roomBeside(twips, controls, rowWidth) * twipOf(element);
+        scale = Math.max(scale, textWidth(element) / room);
         continue;
       }
       const frameX = element.offsetWidth - element.clientWidth;
@@ -60,13 +62,24 @@ function twipOf(element) {
   return parseFloat(getComputedStyle(element).fontSize) / 180;
 }
 
-// From a label's left edge to the right of its text's ink: a text may end in
-// its last glyph's side bearing, which needs no room.
-const measure = document.createElement('canvas').getContext('2d');
-function inkWidth(element) {
-  const style = getComputedStyle(element);
-  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
-  return measure.measureText(element.textContent).actualBoundingBoxRight;
+function textWidth(element) {
+  const text = document.createRange();
+  text.selectNodeContents(element);
+  return text.getBoundingClientRect().width;
 }
 
 const isLabel = (element) => element.localName === 'label' || element.localName === 'span';
+
+// Twips from a label's left edge to the nearest box or button to its right
+// that shares some of its height, or to the row's end. (Labels may touch:
+// by design Label3 starts a pixel above Label2's bottom.)
+function roomBeside(label, controls, rowWidth) {
+  let right = rowWidth;
+  for (const { element, twips } of controls) {
+    if (isLabel(element)) continue;
+    if (twips.left > label.left && twips.top < label.bottom && label.top < twips.bottom) {
+      right = Math.min(right, twips.left);
+    }
+  }
+  return right - label.left;
+}
