@@ -14,6 +14,15 @@ function(form_design out)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# A control's members, by its index, as variables of the caller's named as
+# the table names them: name, kind, left, top, width, height, caption,
+# accessibleName, for, describedBy.
+macro(form_design_control index)
+  foreach(key IN ITEMS name kind left top width height caption accessibleName for describedBy)
+    form_design(${key} controls ${index} ${key})
+  endforeach()
+endmacro()
+
 # The indices of the controls, in the table's order.
 function(form_design_controls out)
   string(JSON count LENGTH "${NORMGRAPH_FORM_DESIGN_JSON}" controls)

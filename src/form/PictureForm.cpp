@@ -13,11 +13,6 @@ Rgb swapRedBlue(Rgb colour)
 
 }  // namespace
 
-FormModel::Result PictureForm::graf()
-{
-    return model_.graf();
-}
-
 FormModel::Result PictureForm::clear()
 {
     // A cleared raster keeps no record of where its ink was.
@@ -37,19 +32,16 @@ void PictureForm::fit(Size logical, double ratio, Rgb ink, Rgb paper)
 const PictureForm::Repaint& PictureForm::takeRepaint()
 {
     taken_ = {};
+    image_ = nullptr;
     // Until the canvas has a size there is nothing to show; its first fit
     // paints everything.
-    if (picture_.raster().isNull()) {
-        image_ = nullptr;
+    if (picture_.raster().isNull())
         return taken_;
-    }
     const std::vector<Rect> drawn = picture_.addNew();
     pending_.image.insert(pending_.image.end(), drawn.begin(), drawn.end());
     std::swap(taken_, pending_);
     const Raster& raster = picture_.raster();
     for (const Rect& rect : taken_.image)
         image_ = reinterpret_cast<const std::uint8_t*>(raster.imageCovering(rect).bits);
-    if (taken_.image.empty())
-        image_ = reinterpret_cast<const std::uint8_t*>(raster.imageCovering({}).bits);
     return taken_;
 }

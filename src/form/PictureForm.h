@@ -26,7 +26,7 @@ public:
     {
         return model_.edit(box, text);
     }
-    FormModel::Result graf();
+    FormModel::Result graf() { return model_.graf(); }
     FormModel::Result clear();
     // Fits the picture to `logical` CSS pixels at `ratio` device pixels
     // each, in these colours (0xAARRGGBB).
@@ -40,7 +40,8 @@ public:
     // The device pixels the view's canvas is to have.
     Size pixelSize() const { return raster().pixelSize(); }
     // The image as RGBA bytes in rows of its full width, as a canvas's
-    // ImageData holds them: coloured within the rectangles last taken.
+    // ImageData holds them: coloured within the rectangles last taken; null
+    // when there were none.
     const std::uint8_t* image() const { return image_; }
 
 private:

@@ -46,6 +46,17 @@ Page& page()
     return thePage;
 }
 
+// A box as the page names it: by its index in the design.
+std::int32_t designIndex(FormModel::Box box)
+{
+    return std::int32_t(form::indexOf(FormModel::name(box)).value());
+}
+
+FormModel::Box boxAt(int index)
+{
+    return index == designIndex(FormModel::Box::Text2) ? FormModel::Box::Text2 : FormModel::Box::Text1;
+}
+
 // The answer to an action: what the form said and what to repaint.
 const Answer* answer(const FormModel::Result& result, std::u16string_view text = {})
 {
@@ -56,7 +67,7 @@ const Answer* answer(const FormModel::Result& result, std::u16string_view text =
     const auto length = [](auto text) { return std::int32_t(text.size()); };
     p.answer = {
         .refused = result.refused(),
-        .putRight = std::int32_t(form::indexOf(FormModel::name(result.putRight)).value_or(0)),
+        .putRight = designIndex(result.putRight),
         .message = result.message.data(),
         .messageLength = length(result.message),
         .describedAfresh = result.describedAfresh,
@@ -91,11 +102,6 @@ EMSCRIPTEN_KEEPALIVE char16_t* ng_buffer(int units)
 // the first `units` of the buffer.
 EMSCRIPTEN_KEEPALIVE const Answer* ng_edit(int box, int units)
 {
-    const auto boxAt = [](int index) {
-        return form::indexOf(FormModel::name(FormModel::Box::Text2)) == std::size_t(index)
-                   ? FormModel::Box::Text2
-                   : FormModel::Box::Text1;
-    };
     const std::u16string_view input = page().input;
     const std::u16string& kept =
         page().form.edit(boxAt(box), input.substr(0, std::size_t(units < 0 ? 0 : units)));
