@@ -25,12 +25,13 @@ namespace {
 void drawPictures(Canvas& canvas, int pictures, bool distinct)
 {
     PlotState state;
-    InitScale(state, canvas);
+    InitScale(state, canvas.picture());
     state.sngs = 0.6f;
     for (int i = 0; i < pictures; ++i) {
         state.sngh = distinct ? -2.0f + 4.0f * float(i) / float(std::max(pictures, 1)) : 0.0f;
-        DrawGraph(state, canvas);
+        DrawGraph(state, canvas.picture());
     }
+    canvas.showChanges();
 }
 
 // Lets the event loop run until nothing is left to do, as the running
@@ -63,7 +64,8 @@ void BM_Graf(benchmark::State& state)
         drawPictures(canvas, 1, false);
         canvas.bringUpToDate();
         state.PauseTiming();
-        canvas.Cls();  // keep the record from growing across iterations
+        canvas.picture().Cls();  // keep the record from growing across iterations
+        canvas.showChanges();
         settle();
         state.ResumeTiming();
     }

@@ -1,6 +1,7 @@
 // A whole ＧＲＡＦ click on the offscreen platform, phase by phase: the
 // command (reading the texts and the drawing calls), the rasterising of
-// the new strokes, and the repaint with the event loop run as the program
+// the new strokes (within the click's handler in builds whose canvas is
+// asked once for the changes, after the command), and the repaint with the event loop run as the program
 // runs it. Prints the best of many clicks for each, which repeats to within
 // a few tenths of a microsecond where a median of this virtual machine's
 // timings swings by a fifth. Pass --dpr=N for device pixels per logical one

@@ -53,6 +53,10 @@ public:
     // Refuses it (false) when the picture was cleared after the snapshot.
     bool adopt(Raster raster, const Snapshot& from);
 
+    // How many times the picture has been cleared: a view that showed it
+    // after fewer must show all of it afresh.
+    std::uint64_t clears() const { return clears_; }
+
     // Points recorded, a measure of the cost of rasterising everything.
     std::size_t pointCount() const;
     // Memory held by the record and the raster.

@@ -29,51 +29,11 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     connect(&background_, &BackgroundRaster::finished, this, &Canvas::jobDone);
 }
 
-void Canvas::Scale(double x1, double y1, double x2, double y2)
+void Canvas::showChanges()
 {
-    picture_.Scale(x1, y1, x2, y2);
-}
-
-void Canvas::Line(float x1, float y1, float x2, float y2)
-{
-    picture_.Line(x1, y1, x2, y2);
-    drawn();
-}
-
-void Canvas::Line(float x2, float y2)
-{
-    picture_.Line(x2, y2);
-    drawn();
-}
-
-void Canvas::PSet(float x, float y)
-{
-    picture_.PSet(x, y);
-    drawn();
-}
-
-void Canvas::Cls()
-{
-    picture_.Cls();
-    update();
-}
-
-void Canvas::drawn()
-{
-    // The strokes are rasterised once the command that draws them is done:
-    // one flush, and one repaint of what they touched, however many calls
-    // it makes.
-    if (!flushPending_) {
-        flushPending_ = true;
-        QMetaObject::invokeMethod(this, &Canvas::flush, Qt::QueuedConnection);
-    }
-}
-
-void Canvas::flush()
-{
-    flushPending_ = false;
-    if (!crispAtThisSize()) {
-        update();  // the paint event rasterises everything
+    if (picture_.clears() != clearsShown_ || !crispAtThisSize()) {
+        clearsShown_ = picture_.clears();
+        update();  // the paint event shows everything afresh
         return;
     }
     dirty_ |= toQRegion(picture_.addNew());

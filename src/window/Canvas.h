@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BackgroundRaster.h"
-#include "DrawingSurface.h"
 #include "Picture.h"
 #include "QtBridge.h"
 
@@ -9,24 +8,25 @@
 
 class QPainter;
 
-// The window's drawing surface: a thin widget over a Picture. Drawing is
+// The window's picture: a thin widget over a Picture, which commands draw on
+// directly and then ask the canvas, once, to show what changed. Drawing is
 // recorded and rasterised into an image at device resolution, which
 // paintEvent only copies, so a repaint costs the same however many pictures
 // have accumulated, and only what a command drew is repainted. When the size,
 // the pixel ratio or the palette changes, the picture is rasterised afresh,
 // crisp at the new size; when that is more than a frame's work, it happens in
 // the background while the last picture is shown stretched.
-class Canvas : public QWidget, public DrawingSurface {
+class Canvas : public QWidget {
     Q_OBJECT
 
 public:
     explicit Canvas(QWidget* parent = nullptr);
 
-    void Scale(double x1, double y1, double x2, double y2) override;
-    void Line(float x1, float y1, float x2, float y2) override;
-    void Line(float x2, float y2) override;
-    void PSet(float x, float y) override;
-    void Cls() override;
+    // What commands draw on.
+    Picture& picture() { return picture_; }
+    // After a command drew or cleared: what it changed is rasterised and
+    // repainted, only that, however many strokes it made.
+    void showChanges();
 
     // The picture brought up to date with everything drawn, at the current
     // size: waits for a background rasterising if one is running.
@@ -50,8 +50,6 @@ protected:
 private:
     void drawCrisp(QPainter& painter, const QRegion& region);
     void drawStretched(QPainter& painter);
-    void drawn();
-    void flush();
     bool crispAtThisSize() const;
     void renderNow();
     void renderForSize();
@@ -63,6 +61,6 @@ private:
 
     Picture picture_;
     QRegion dirty_;  // device pixels changed and not yet repainted
-    bool flushPending_ = false;
+    std::uint64_t clearsShown_ = 0;
     BackgroundRaster background_{this};  // a child, for tests to find
 };

@@ -42,8 +42,8 @@ QWidget* makeControl(QWidget* parent, const form::Control& control)
 }  // namespace
 
 // The canvas fills the client area; the controls, created after it, sit on
-// top. The model draws on the canvas from the start.
-Form1::Form1(QWidget* parent) : QWidget(parent), canvas_(new Canvas(this)), model_(*canvas_)
+// top. The model draws on the canvas's picture from the start.
+Form1::Form1(QWidget* parent) : QWidget(parent), canvas_(new Canvas(this)), model_(canvas_->picture())
 {
     setWindowTitle(toQString(form::kTitle));
     canvas_->setObjectName(QStringLiteral("canvas"));
@@ -148,6 +148,7 @@ void Form1::Command3_Click()
 
 void Form1::showResult(const FormModel::Result& result)
 {
+    canvas_->showChanges();
     if (result.refused()) {
         showMessage(toQString(result.message));
         // Straight back to the text to put right, ready to be typed over.

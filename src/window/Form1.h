@@ -50,5 +50,5 @@ private:
 
     DesignLayout design_;
     Canvas* canvas_;
-    FormModel model_;  // draws on the canvas, so made after it
+    FormModel model_;  // draws on the canvas's picture, so made after it
 };

@@ -126,6 +126,7 @@ private slots:
     void clsErases();
     void drawingRepaintsWhatItTouched_data();
     void drawingRepaintsWhatItTouched();
+    void clearRepaintsEverything();
     void resizeRasterisesInTheBackground();
     void showsTheLastPictureStretchedMeanwhile();
     void eventsWhileRasterisingInTheBackground_data();
@@ -143,7 +144,7 @@ void TestCanvas::init()
     canvas = std::make_unique<Canvas>();
     canvas->resize(100, 100);
     // World y grows upwards: (0, 10) is the top-left corner.
-    canvas->Scale(0, 10, 10, 0);
+    canvas->picture().Scale(0, 10, 10, 0);
 }
 
 void TestCanvas::cleanup()
@@ -153,14 +154,14 @@ void TestCanvas::cleanup()
 
 void TestCanvas::drawingKeepsItsPlaceWhenScaleChanges()
 {
-    canvas->Line(0, 5, 10, 5);  // across the middle: row 50
+    canvas->picture().Line(0, 5, 10, 5);  // across the middle: row 50
     const QImage before = canvas->upToDateImage().copy();
     QCOMPARE(inkInRow(before, 50), 100);
 
-    canvas->Scale(0, 20, 20, 0);  // the same line would now sit at row 75
+    canvas->picture().Scale(0, 20, 20, 0);  // the same line would now sit at row 75
     QCOMPARE(canvas->upToDateImage(), before);
 
-    canvas->Line(0, 15, 20, 15);  // drawn under the new window: row 25
+    canvas->picture().Line(0, 15, 20, 15);  // drawn under the new window: row 25
     QCOMPARE(inkInRow(canvas->upToDateImage(), 25), 100);
     QCOMPARE(inkInRow(canvas->upToDateImage(), 50), 100);
 }
@@ -193,7 +194,7 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
     QFETCH(int, row);
     QFETCH(bool, visible);
 
-    canvas->Line(x1, y1, x2, y2);
+    canvas->picture().Line(x1, y1, x2, y2);
     const QImage image = canvas->upToDateImage().copy();  // a copy: the canvas's own image changes below
     int total = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -205,8 +206,8 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
     QCOMPARE(total > 0, visible);
 
     // The pen form and a lone point with the same ends add nothing new.
-    canvas->PSet(x2, y2);
-    canvas->Line(x1, y1);
+    canvas->picture().PSet(x2, y2);
+    canvas->picture().Line(x1, y1);
     QCOMPARE(inkInRow(canvas->upToDateImage(), 50), row == 50 ? 100 : inkInRow(image, 50));
 }
 
@@ -214,13 +215,13 @@ void TestCanvas::hugeAndInfiniteCoordinatesAreClipped()
 void TestCanvas::memoryPerPictureIsBounded()
 {
     PlotState state;
-    InitScale(state, *canvas);
+    InitScale(state, canvas->picture());
     state.sngs = 0.6f;
-    DrawGraph(state, *canvas);
+    DrawGraph(state, canvas->picture());
     canvas->upToDateImage();
     const std::size_t one = canvas->bytesHeld();
     for (int i = 0; i < 1000; ++i)
-        DrawGraph(state, *canvas);
+        DrawGraph(state, canvas->picture());
     canvas->upToDateImage();
     const double perPicture = double(canvas->bytesHeld() - one) / 1000;
     qInfo("%.0f bytes per picture", perPicture);
@@ -231,17 +232,17 @@ void TestCanvas::memoryPerPictureIsBounded()
 void TestCanvas::clsErases()
 {
     // Empty after something was drawn: the images are made, the record empty.
-    canvas->PSet(1, 1);
+    canvas->picture().PSet(1, 1);
     canvas->upToDateImage();
-    canvas->Cls();
+    canvas->picture().Cls();
     const QImage empty = canvas->upToDateImage().copy();
     const std::size_t emptyBytes = canvas->bytesHeld();
-    canvas->Line(0, 5, 10, 5);
-    canvas->PSet(3, 3);
-    drawCurves(*canvas, 300);
+    canvas->picture().Line(0, 5, 10, 5);
+    canvas->picture().PSet(3, 3);
+    drawCurves(canvas->picture(), 300);
     QVERIFY(canvas->upToDateImage() != empty);
     QVERIFY(canvas->bytesHeld() > emptyBytes + 1000 * 1000);
-    canvas->Cls();
+    canvas->picture().Cls();
     QCOMPARE(canvas->upToDateImage(), empty);
     QVERIFY2(canvas->bytesHeld() <= emptyBytes + 256,
              qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->bytesHeld()).arg(emptyBytes)));
@@ -261,11 +262,12 @@ void TestCanvas::drawingRepaintsWhatItTouched()
 {
     QFETCH(QLineF, line);
     canvas->resize(400, 400);
-    canvas->Scale(0, 40, 40, 0);
+    canvas->picture().Scale(0, 40, 40, 0);
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     PaintSpy spy(canvas.get());
-    canvas->Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()));
+    canvas->picture().Line(float(line.x1()), float(line.y1()), float(line.x2()), float(line.y2()));
+    canvas->showChanges();
     QTRY_VERIFY(!spy.regions.isEmpty());
     QRegion painted;
     for (const QRegion& r : spy.regions)
@@ -284,6 +286,23 @@ void TestCanvas::drawingRepaintsWhatItTouched()
     QVERIFY(inkInRow(canvas->grab().toImage(), int(shown.center().y())) > 0);
 }
 
+// A clear shows paper everywhere at once, ink or none: no part of the last
+// picture stays on screen.
+void TestCanvas::clearRepaintsEverything()
+{
+    canvas->show();
+    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
+    canvas->picture().Line(0, 5, 10, 5);
+    canvas->showChanges();
+    QTRY_COMPARE(inkInRow(canvas->grab().toImage(), 50), 100);
+    PaintSpy spy(canvas.get());
+    canvas->picture().Cls();
+    canvas->showChanges();
+    QTRY_VERIFY(!spy.regions.isEmpty());
+    QCOMPARE(spy.regions.last(), QRegion(canvas->rect()));
+    QCOMPARE(inkInRow(canvas->grab().toImage(), 50), 0);
+}
+
 // With more points than are rasterised at once, a resize shows the picture
 // stretched at once and the crisp one when the background work is done:
 // the same pixels as a picture drawn afresh at the new size.
@@ -293,7 +312,7 @@ void TestCanvas::resizeRasterisesInTheBackground()
     QWidget window;
     Canvas* c = intoWindow(canvas, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    drawCurves(*c, curves);
+    drawCurves(c->picture(), curves);
     c->upToDateImage();
 
     QVERIFY(resizeStartsJob(*c, {300, 250}));
@@ -320,7 +339,7 @@ void TestCanvas::showsTheLastPictureStretchedMeanwhile()
     QWidget window;
     Canvas* c = intoWindow(canvas, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    drawCurves(*c, curves);
+    drawCurves(c->picture(), curves);
     const QImage last = c->upToDateImage().copy();
 
     QVERIFY(resizeStartsJob(*c, {330, 260}));
@@ -354,7 +373,7 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
     Canvas* c = intoWindow(canvas, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Picture fresh;
-    Both both(*c, fresh);
+    Both both(c->picture(), fresh);
     both.Scale(0, 10, 10, 0);
     const int curves = int(Canvas::kPointsRasterisedAtOnce / 1000) + 10;
     drawCurves(both, curves);
@@ -384,6 +403,7 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
         delete c;  // waits for the job, and takes nothing from it
         return;
     }
+    c->showChanges();
 
     const auto freshImage = [&] {
         fresh.fitRaster(toSize(c->size()), c->devicePixelRatioF(),
@@ -409,7 +429,7 @@ void TestCanvas::jobTakenEarlyLeavesTheNextAlone()
     QWidget window;
     Canvas* c = intoWindow(canvas, window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    drawCurves(*c, 200);  // a job long enough to be running still below
+    drawCurves(c->picture(), 200);  // a job long enough to be running still below
     c->upToDateImage();
     auto* background = c->findChild<BackgroundRaster*>();
     QVERIFY(background);
@@ -431,7 +451,8 @@ void TestCanvas::paletteChangeRecolours()
 {
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
-    canvas->Line(0, 5, 10, 5);
+    canvas->picture().Line(0, 5, 10, 5);
+    canvas->showChanges();
     const QImage light = canvas->grab().toImage();
     QPalette dark = canvas->palette();
     dark.setColor(QPalette::Window, QColor(20, 22, 30));
@@ -461,7 +482,8 @@ void TestCanvas::blankCanvasPaintsPaper()
         for (int x = 0; x < shown.width(); ++x)
             QCOMPARE(shown.pixel(x, y), QColor(20, 22, 30).rgb());
 
-    canvas->Line(0, 5, 10, 5);
+    canvas->picture().Line(0, 5, 10, 5);
+    canvas->showChanges();
     QApplication::processEvents();
     QVERIFY(canvas->bytesHeld() >= image);
     QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(50, 50),

@@ -196,11 +196,11 @@ void TestRandomInput::randomEvents()
             Canvas replay;
             replay.resize(form.canvas()->size());
             PlotState state;
-            InitScale(state, replay);
+            InitScale(state, replay.picture());
             for (const Drawn& g : accepted) {
                 state.sngs = g.sngs;
                 state.sngh = g.sngh;
-                DrawGraph(state, replay);
+                DrawGraph(state, replay.picture());
             }
             QVERIFY2(form.canvas()->upToDateImage() == replay.upToDateImage(),
                      qPrintable(where + ": the picture differs"));
