@@ -21,15 +21,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import picture  # noqa: E402
+from harness import picture
+from harness.waiting import remaining, until
 
 PROGRAM = None  # set from the command line
 DESKTOP = None
-WAIT = 30
 
 EMPTY = "偏差値・平均値を入力してください"
 NOT_A_NUMBER = "偏差値・平均値には数値を入力してください"
@@ -47,7 +45,7 @@ def gray(png, trim):
 
 class XDesktop:
     def __init__(self):
-        from xvfb import XServer
+        from harness.xserver import XServer
         self.server = XServer()
         self.env = self.server.env
 
@@ -66,7 +64,7 @@ class XDesktop:
 
 class WaylandDesktop:
     def __init__(self):
-        from weston import WestonServer
+        from harness.weston import WestonServer
         self.server = WestonServer()
         self.env = self.server.env
 
@@ -136,26 +134,25 @@ class AccessibilityTest(unittest.TestCase):
 
     # --- waiting, with the bus's events delivered meanwhile -------------------
 
-    def until(self, found, what, timeout=WAIT, why=None):
-        """Waits until found() gives something, and gives that; fails after
-        the timeout, saying why() where given."""
-        deadline = time.monotonic() + timeout
+    def until(self, found, what, why=None):
+        """Waits until found() gives something, and gives that; fails when the
+        program ends or the test's time is up, saying why() where given."""
         context = GLib.MainContext.default()
-        while True:
+
+        def look():
             while context.iteration(False):
                 pass
             try:
-                result = found()
+                return found()
             except GLib.Error:  # the object went away while being read
-                result = None
-            if result:
-                return result
-            if self.program.poll() is not None:
-                self.fail("the program ended, waiting for %s: %s"
-                          % (what, self.program.stderr.read().decode(errors="replace")))
-            if time.monotonic() > deadline:
-                self.fail(why() if why else "waited %s s in vain for %s" % (timeout, what))
-            time.sleep(0.05)
+                return None
+        result = until(look, lambda: self.program.poll() is None)
+        if result:
+            return result
+        if self.program.poll() is not None:
+            self.fail("the program ended, waiting for %s: %s"
+                      % (what, self.program.stderr.read().decode(errors="replace")))
+        self.fail(why() if why else "waited in vain for %s" % what)
 
     def find_app(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -287,7 +284,7 @@ class AccessibilityTest(unittest.TestCase):
         self.screen_shows(lambda s: picture.picture_problem(s, 3, 1))
 
         self.press("ＥＮＤ")
-        self.assertEqual(self.program.wait(WAIT), 0, self.program.stderr.read().decode(errors="replace"))
+        self.assertEqual(self.program.wait(remaining()), 0, self.program.stderr.read().decode(errors="replace"))
 
     def test_messages_are_read_and_closed(self):
         self.type_into("標準偏差値", "")

@@ -22,12 +22,11 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from xvfb import XServer  # noqa: E402
-
-import picture  # noqa: E402
-from design import centre, place  # noqa: E402
-from keyboard import Clipboard, box_problem  # noqa: E402
+from harness import picture
+from harness.design import centre, place
+from harness.keyboard import Clipboard, box_problem
+from harness.waiting import until
+from harness.xserver import XServer
 
 PROGRAM = None  # set from the command line
 
@@ -38,7 +37,6 @@ TEXT2 = place("Text2")
 NAMES = {TEXT1: "standard deviation", TEXT2: "mean"}  # as a failure names them
 GRAF = centre("Command1")
 CLS = centre("Command2")
-WAIT = 60
 
 # fcitx5 with the US keyboard and Mozc, and only the add-ons the test needs.
 PROFILE = """[Groups/0]
@@ -144,17 +142,17 @@ class InputMethodTest(unittest.TestCase):
         return subprocess.run(["xdotool", *args], env=self.xserver.env, check=True,
                               capture_output=True, text=True).stdout
 
+    def alive(self):
+        return self.program.poll() is None
+
     def find_window(self, name):
-        deadline = time.monotonic() + WAIT
-        while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                   env=self.xserver.env, capture_output=True, text=True).stdout.split()
-            if found:
-                return found[0]
-            if self.program.poll() is not None:
-                self.fail("the program ended: %s" % self.program.stderr.read().decode(errors="replace"))
-            time.sleep(0.1)
-        self.fail("no window named %s" % name)
+        found = until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                                             env=self.xserver.env, capture_output=True, text=True).stdout.split(),
+                      self.alive, interval=0.1)
+        if not found:
+            self.fail("the program ended: %s" % self.program.stderr.read().decode(errors="replace")
+                      if not self.alive() else "no window named %s" % name)
+        return found[0]
 
     def click(self, place):
         self.xdotool("mousemove", "--window", self.window, str(place[0]), str(place[1]), "click", "1")
@@ -172,47 +170,42 @@ class InputMethodTest(unittest.TestCase):
 
     def until(self, problem, what):
         """Screenshots until problem(screen) is None; returns that screen."""
-        deadline = time.monotonic() + WAIT
-        while True:
-            screen = self.screen()
-            found = problem(screen)
-            if found is None:
-                return screen
-            if time.monotonic() > deadline:
-                # What the screen showed, for whoever reads the failure.
-                shot = os.path.abspath("inputmethod-failure.pgm")
-                with open(shot, "wb") as f:
-                    f.write(b"P5 %d %d 255\n" % (screen.width, screen.height) + screen.data)
-                self.fail("waited in vain for %s: %s (the screen: %s)" % (what, found, shot))
-            time.sleep(0.2)
+        last = [None, None]
+
+        def fine():
+            last[0] = self.screen()
+            last[1] = problem(last[0])
+            return last[0] if last[1] is None else None
+        screen = until(fine, self.alive, interval=0.2)
+        if screen is None:
+            # What the screen showed, for whoever reads the failure.
+            shot = os.path.abspath("inputmethod-failure.pgm")
+            with open(shot, "wb") as f:
+                f.write(b"P5 %d %d 255\n" % (last[0].width, last[0].height) + last[0].data)
+            self.fail("waited in vain for %s: %s (the screen: %s)" % (what, last[1], shot))
+        return screen
 
     def assert_holds(self, box, typed, shown):
         """Waits until the typed keys have arrived; fails if the box then
         holds other than what it must show."""
         problem = box_problem(self.clipboard, lambda *keys: self.xdotool("key", *keys), NAMES[box], typed, shown,
-                              WAIT)
+                              self.alive)
         if problem:
             self.fail(problem)
 
     def input_method(self, on):
         """Switches the focused box's input method on or off, and waits until it is."""
         self.session.run(["fcitx5-remote", "-o" if on else "-c"])
-        deadline = time.monotonic() + WAIT
-        while self.session.input_method_state() != (2 if on else 1):
-            if time.monotonic() > deadline:
-                self.fail("the input method did not switch %s" % ("on" if on else "off"))
-            time.sleep(0.1)
+        if not until(lambda: self.session.input_method_state() == (2 if on else 1), self.alive, interval=0.1):
+            self.fail("the input method did not switch %s" % ("on" if on else "off"))
 
     def type_number(self, box, keys, composing):
         """Types keys into the box with the input method on, and commits them."""
         self.click(centre(box))
         self.xdotool("key", "ctrl+a", "BackSpace")
         # fcitx5 answers once the box's input context has reached it.
-        deadline = time.monotonic() + WAIT
-        while self.session.input_method_state() not in (1, 2):
-            if time.monotonic() > deadline:
-                self.fail("fcitx5 did not answer")
-            time.sleep(0.1)
+        if not until(lambda: self.session.input_method_state() in (1, 2), self.alive, interval=0.1):
+            self.fail("fcitx5 did not answer")
         self.input_method(True)
         self.xdotool("type", "--delay", "80", keys)
         # Mozc composes in full-width: the box shows something else than the

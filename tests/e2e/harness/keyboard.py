@@ -19,6 +19,8 @@ import time
 from Xlib import X, Xatom, display
 from Xlib.protocol import event, request
 
+from .waiting import until
+
 FULL_WIDTH = "０１２３４５６７８９．－"
 
 
@@ -38,26 +40,25 @@ class Clipboard:
                                   selection=self.selection, time=X.CurrentTime)
         self.connection.sync()
 
-    def text(self, timeout):
-        """What was copied since clear(), as text; None if nothing was within the timeout."""
-        deadline = time.monotonic() + timeout
-        while self.connection.get_selection_owner(self.selection) == X.NONE:
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.05)
+    def text(self, alive):
+        """What was copied since clear(), as text; None if nothing was, by the
+        time alive() says the copying program has ended or the test's time is up."""
+        if not until(lambda: self.connection.get_selection_owner(self.selection) != X.NONE, alive):
+            return None
         self.window.convert_selection(self.selection, self.utf8, self.property, X.CurrentTime)
         self.connection.flush()
-        while time.monotonic() < deadline:
-            while self.connection.pending_events():
-                event = self.connection.next_event()
-                if event.type != X.SelectionNotify:
-                    continue
-                if event.property == X.NONE:
-                    return None
-                copied = self.window.get_full_property(self.property, X.AnyPropertyType)
-                self.window.delete_property(self.property)
-                return None if copied is None else bytes(copied.value).decode("utf-8")
-            time.sleep(0.02)
+        answer = until(self._selection_notify, alive, interval=0.02)
+        if answer is None or answer.property == X.NONE:
+            return None
+        copied = self.window.get_full_property(self.property, X.AnyPropertyType)
+        self.window.delete_property(self.property)
+        return None if copied is None else bytes(copied.value).decode("utf-8")
+
+    def _selection_notify(self):
+        while self.connection.pending_events():
+            got = self.connection.next_event()
+            if got.type == X.SelectionNotify:
+                return got
         return None
 
     def close(self):
@@ -105,13 +106,14 @@ class Offer(Clipboard):
         super().close()
 
 
-def box_problem(clipboard, press, name, typed, shown, timeout):
+def box_problem(clipboard, press, name, typed, shown, alive):
     """What is wrong with the focused box after typing: None when it holds
     what it must show, else the failure's line. `press` presses keys, as the
-    typing did; the box is left as typed, with nothing selected."""
+    typing did; `alive` says whether the program still runs. The box is left
+    as typed, with nothing selected."""
     clipboard.clear()
     press("ctrl+a", "ctrl+c")
-    held = clipboard.text(timeout)
+    held = clipboard.text(alive)
     press("End")
     if held == shown:
         return None

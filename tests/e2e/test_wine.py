@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """normgraph.exe end to end under Wine, the way a person on Windows meets it.
 
-The same driver as the Linux end-to-end test (tests/e2e/test_normgraph.py):
+The same driver as the Linux end-to-end test (harness.driver):
 its own Xvfb with a window manager, real input events from xdotool,
 screenshots read with the same picture checks. Wine shows the window in the
 X server, on a Japanese Windows' desktop (scripts/wine-run: Yu Gothic UI at
@@ -17,16 +17,17 @@ tests share a new prefix.
 """
 import math
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import picture  # noqa: E402
-import test_normgraph as linux  # noqa: E402
-from design import place  # noqa: E402
-from keyboard import Offer  # noqa: E402
-from test_normgraph import CLS, END, GRAF, TEXT1, TEXT2, WAIT  # noqa: E402
+from harness import picture
+from harness.design import place
+from harness.driver import CLS, END, GRAF, TEXT1, TEXT2, Driver
+from harness.keyboard import Offer
+from harness.waiting import remaining
 
 WINE_RUN = PROGRAM = None  # set from the command line
 
@@ -36,28 +37,22 @@ BUTTONS = {"ＧＲＡＦ": place("Command1"), "ＣＬＳ": place("Command2"), "�
 HINT = place("Label3")
 
 
-class WineTest(linux.Driver, unittest.TestCase):
+class WineTest(Driver, unittest.TestCase):
     window_manager = True  # Wine's windows are then the client area alone
     dpi = 96  # Windows' display scaling: 100 %
 
-    def setUp(self):
-        self.window = None
-        env = dict(self.xserver.env, WINEPREFIX=self.prefix)
+    def command(self):
         if PROGRAM.endswith(".lnk"):
             # `start` returns once the program is started; the program has
             # ended once the prefix's server has, which waits for it.
-            command = ["sh", "-c", '"$0" start /unix "$1" && wineserver -w', WINE_RUN, PROGRAM]
-        else:
-            command = [WINE_RUN, PROGRAM]
-        self.program = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.addCleanup(self.stop_program)
-        # Wine's start is slow on a loaded machine.
-        self.window = self.find_window("Form1", timeout=4 * WAIT)
-        width, height = self.geometry(self.window)[2:]
+            return ["sh", "-c", '"$0" start /unix "$1" && wineserver -w', WINE_RUN, PROGRAM]
+        return [WINE_RUN, PROGRAM]
+
+    def setUp(self):
+        self.extra_env = {"WINEPREFIX": self.prefix}
+        super().setUp()
         # The design, scaled as one for the UI font: the picture fills it.
-        self.scale = width / linux.WIDTH
-        picture.WIDTH, picture.HEIGHT = width, height
-        picture.PLOT_TOP = round(50 * self.scale)
+        self.scale = self.geometry(self.window)[2] / picture.WIDTH
 
     @classmethod
     def setUpClass(cls):
@@ -65,16 +60,14 @@ class WineTest(linux.Driver, unittest.TestCase):
         if PROGRAM.endswith(".lnk"):
             cls.prefix_dir, cls.prefix = None, os.environ["WINEPREFIX"]
             return
-        import tempfile
         cls.prefix_dir = tempfile.mkdtemp(prefix="normgraph-wine-")
         cls.prefix = os.path.join(cls.prefix_dir, "prefix")
         # Made once, before any test: that takes Wine a while.
         env = dict(cls.xserver.env, WINEPREFIX=cls.prefix, NORMGRAPH_WINE_DPI=str(cls.dpi))
-        subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=env, check=True, capture_output=True, timeout=600)
+        subprocess.run([WINE_RUN, "cmd", "/c", "exit"], env=env, check=True, capture_output=True, timeout=remaining())
 
     @classmethod
     def tearDownClass(cls):
-        import shutil
         if cls.prefix_dir:
             shutil.rmtree(cls.prefix_dir, ignore_errors=True)
         super().tearDownClass()
@@ -83,13 +76,13 @@ class WineTest(linux.Driver, unittest.TestCase):
     def marker_problem(screen, x):
         # At a scaled width the marker's x can fall on a pixel's edge, and
         # the marker, kept to whole pixels, on either side of it.
-        col = picture.column(x)
-        found = screen.darkest_column(picture.row(0.9), col - 6, col + 6)
+        col = screen.column(x)
+        found = screen.darkest_column(screen.row(0.9), col - 6, col + 6)
         if abs(found - col) > 1:
             return "marker not at x = %s" % x
-        if not screen.ink(found, picture.row(0.99)):
+        if not screen.ink(found, screen.row(0.99)):
             return "marker not up to y = 1 at x = %s" % x
-        if screen.ink(found, picture.row(1.0) - 3):
+        if screen.ink(found, screen.row(1.0) - 3):
             return "marker taller than one unit"
         return None
 
@@ -113,8 +106,8 @@ class WineTest(linux.Driver, unittest.TestCase):
     def test_window_scaled_as_one(self):
         width, height = self.geometry(self.window)[2:]
         # The 9 pt font at the display's scale, at least.
-        self.assertGreaterEqual(width, linux.WIDTH * self.dpi / 96)
-        self.assertAlmostEqual(height / linux.HEIGHT, self.scale, delta=2 / linux.HEIGHT)
+        self.assertGreaterEqual(width, picture.WIDTH * self.dpi / 96)
+        self.assertAlmostEqual(height / picture.HEIGHT, self.scale, delta=2 / picture.HEIGHT)
         self.assert_nothing_drawn()
 
     def test_every_text_whole(self):
@@ -136,10 +129,10 @@ class WineTest(linux.Driver, unittest.TestCase):
         self.click(GRAF)
         screen = self.assert_picture(5)
         thickest = math.ceil(self.dpi / 96)
-        axis, marker = picture.row(0), picture.column(5)
-        across = {"the axis at x = %s" % x: [screen.gray(picture.column(x), y) for y in range(axis - 6, axis + 7)]
+        axis, marker = screen.row(0), screen.column(5)
+        across = {"the axis at x = %s" % x: [screen.gray(screen.column(x), y) for y in range(axis - 6, axis + 7)]
                   for x in (0.3, 9.7)}
-        across["the marker"] = [screen.gray(x, picture.row(0.9)) for x in range(marker - 6, marker + 7)]
+        across["the marker"] = [screen.gray(x, screen.row(0.9)) for x in range(marker - 6, marker + 7)]
         for line, grays in across.items():
             inked = sum(1 for g in grays if g < 64)
             self.assertTrue(all(g < 64 or g > 200 for g in grays), "%s is smeared: %s" % (line, grays))
@@ -152,7 +145,7 @@ class WineTest(linux.Driver, unittest.TestCase):
         self.click(CLS)
         self.assert_nothing_drawn()
         self.click(END)
-        self.assert_ends(WAIT)
+        self.assert_ends()
 
     def paste_into(self, box, text, shown):
         """Clicks into the box and pastes the text in place of what it holds,

@@ -4,18 +4,12 @@ whatever window system shows it.
 """
 import math
 
-# The world window the program shows, and the client area it fills.
+# The world window the program shows, and the client area it fills as
+# designed; a window scaled as one (a larger font, Windows' display scaling)
+# shows the same picture at its own size.
 LEFT, TOP, RIGHT, BOTTOM = -1.0, 1.4, 11.0, -0.1
 WIDTH, HEIGHT = 507, 329
-PLOT_TOP = 50  # below the controls
-
-
-def column(x):
-    return math.floor((x - LEFT) / (RIGHT - LEFT) * WIDTH)
-
-
-def row(y):
-    return math.floor((TOP - y) / (TOP - BOTTOM) * HEIGHT)
+PLOT_TOP = 50  # below the controls, as designed
 
 
 def density(x, mean, sd):
@@ -24,10 +18,24 @@ def density(x, mean, sd):
 
 
 class Screen:
-    """A grey-scale screenshot of one window."""
+    """A grey-scale screenshot of one window's client area, which the
+    picture fills."""
 
     def __init__(self, data, width, height):
         self.data, self.width, self.height = data, width, height
+        self.plot_top = round(PLOT_TOP * width / WIDTH)
+
+    def column(self, x):
+        """The column of world x."""
+        return math.floor((x - LEFT) / (RIGHT - LEFT) * self.width)
+
+    def row(self, y):
+        """The row of world y."""
+        return math.floor((TOP - y) / (TOP - BOTTOM) * self.height)
+
+    def world_x(self, column):
+        """World x at the middle of a column."""
+        return LEFT + (column + 0.5) / self.width * (RIGHT - LEFT)
 
     def gray(self, x, y):
         return self.data[y * self.width + x]
@@ -42,7 +50,7 @@ class Screen:
         return min(range(left, right + 1), key=lambda x: self.gray(x, y))
 
     def plot_area(self):
-        return self.data[PLOT_TOP * self.width:]
+        return self.data[self.plot_top * self.width:]
 
     def ink_runs(self, left, top, right, bottom):
         """The runs of inked columns in a box, [first, last] from its left:
@@ -77,27 +85,27 @@ def range_hint_problem(screen, left, top, right, bottom):
 
 
 def marker_problem(screen, x):
-    col = column(x)
-    if abs(screen.darkest_column(row(0.9), col - 6, col + 6) - col) > 1:
+    col = screen.column(x)
+    if abs(screen.darkest_column(screen.row(0.9), col - 6, col + 6) - col) > 1:
         return "marker not at x = %s" % x
-    if not screen.ink(col, row(0.99)):
+    if not screen.ink(col, screen.row(0.99)):
         return "marker not up to y = 1 at x = %s" % x
-    if screen.ink(col, row(1.0) - 3):
+    if screen.ink(col, screen.row(1.0) - 3):
         return "marker taller than one unit"
     return None
 
 
 def picture_problem(screen, mean, sd, marker=marker_problem):
-    axis = row(0)
+    axis = screen.row(0)
     for x in (0.3, 9.7):
-        if abs(screen.darkest_row(column(x), axis - 6, axis + 6) - axis) > 1:
+        if abs(screen.darkest_row(screen.column(x), axis - 6, axis + 6) - axis) > 1:
             return "axis not at y = 0"
     found = marker(screen, mean)
     if found:
         return found
     for x in (mean + 0.05, mean - 0.5, mean + 0.5):
-        col = column(x)
-        centre = LEFT + (col + 0.5) / WIDTH * (RIGHT - LEFT)
-        if abs(screen.darkest_row(col, PLOT_TOP, row(0.1)) - row(density(centre, mean, sd))) > 2:
+        col = screen.column(x)
+        if abs(screen.darkest_row(col, screen.plot_top, screen.row(0.1))
+               - screen.row(density(screen.world_x(col), mean, sd))) > 2:
             return "curve (mean %s, sd %s) not where the density puts it at x = %s" % (mean, sd, x)
     return None

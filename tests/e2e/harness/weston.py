@@ -15,9 +15,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
-import processes
+from . import processes
+from .waiting import remaining, until
 
 CONFIG = """\
 [core]
@@ -38,7 +38,7 @@ def _options():
 
 
 class WestonServer:
-    def __init__(self, width=800, height=600, timeout=30):
+    def __init__(self, width=800, height=600):
         self.runtime = tempfile.mkdtemp(prefix="normgraph-wayland-")
         os.chmod(self.runtime, 0o700)
         config = os.path.join(self.runtime, "weston.ini")
@@ -52,13 +52,11 @@ class WestonServer:
             ["weston", *_options(), "--config=" + config, "--socket=" + self.socket, "--debug",
              "--width=%d" % width, "--height=%d" % height],
             env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        deadline = time.monotonic() + timeout
-        while not os.path.exists(os.path.join(self.runtime, self.socket)):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                said = self.said()
-                self.stop()
-                raise RuntimeError("weston did not start: " + said)
-            time.sleep(0.05)
+        if not until(lambda: os.path.exists(os.path.join(self.runtime, self.socket)),
+                     alive=lambda: self.process.poll() is None):
+            said = self.said()
+            self.stop()
+            raise RuntimeError("weston did not start: " + said)
         # Natively on Wayland; the window's own decorations would only stand
         # between the screenshot and the client area.
         self.env = dict(env, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland",
@@ -74,7 +72,7 @@ class WestonServer:
         shots = tempfile.mkdtemp(dir=self.runtime)
         try:
             subprocess.run(["weston-screenshooter"], cwd=shots, env=self.env, check=True,
-                           capture_output=True, timeout=30)
+                           capture_output=True, timeout=remaining())
             taken = glob.glob(os.path.join(shots, "*.png"))
             if len(taken) != 1:
                 raise RuntimeError("weston-screenshooter left %s" % taken)

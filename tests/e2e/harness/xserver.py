@@ -1,4 +1,4 @@
-"""A private X server for running the real program: the end-to-end test, the
+"""A private X server for running the real program: the end-to-end tests, the
 whole-process benchmark and the screenshot script share it.
 
     with XServer() as x:
@@ -13,9 +13,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
-import processes
+from . import processes
+from .waiting import until
 
 
 class XServer:
@@ -43,19 +43,17 @@ class XServer:
         if window_manager:
             self._start_window_manager()
 
-    def _start_window_manager(self, timeout=30):
+    def _start_window_manager(self):
         from Xlib import display  # python3-xlib, only where a window manager is asked for
         self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         connection = display.Display(self.display)
         try:
             check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
-            deadline = time.monotonic() + timeout
-            while connection.screen().root.get_full_property(check, 0) is None:
-                if time.monotonic() > deadline or self.window_manager.poll() is not None:
-                    self.stop()
-                    raise RuntimeError("openbox did not start")
-                time.sleep(0.05)
+            if not until(lambda: connection.screen().root.get_full_property(check, 0) is not None,
+                         alive=lambda: self.window_manager.poll() is None):
+                self.stop()
+                raise RuntimeError("openbox did not start")
         finally:
             connection.close()
 

@@ -3,7 +3,7 @@ import json
 import os
 
 TWIPS_PER_PIXEL = 15
-_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "form", "design.json")
+_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src", "form", "design.json")
 with open(_TABLE, encoding="utf-8") as table:
     _DESIGN = json.load(table)
 _CONTROLS = {control["name"]: control for control in _DESIGN["controls"]}
@@ -27,6 +27,6 @@ def centre(name):
 
 
 if __name__ == "__main__":
-    # For a shell: the centre of the control named, as "x y".
+    # For a shell (python3 -m harness.design NAME): the centre of the control named, as "x y".
     import sys
     print(*centre(sys.argv[1]))
