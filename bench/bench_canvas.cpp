@@ -1,10 +1,10 @@
 // The on-screen surface on the offscreen platform: a GRAF into the backing
 // picture, a whole click, a repaint and a resize as pictures accumulate, and
 // the memory held. Pass --dpr=2 (or 1.5) for device pixels per logical one.
-#include "Canvas.h"
-#include "DrawGraph.h"
-#include "Form1.h"
-#include "PlotState.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
 // The computation alone: DrawGraph into a surface that keeps nothing. The
 // lower bound for a GRAF.
-#include "DrawGraph.h"
-#include "DrawingSurface.h"
-#include "PlotState.h"
+#include "plot/DrawGraph.h"
+#include "plot/DrawingSurface.h"
+#include "plot/PlotState.h"
 
 #include <benchmark/benchmark.h>
 

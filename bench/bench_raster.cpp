@@ -1,11 +1,11 @@
 // The default picture rasterised into a fresh image, side by side with Qt's
 // antialiased painter stroking the same curve's points with the same pen.
 // The argument is the device pixel ratio in hundredths.
-#include "DrawGraph.h"
-#include "Picture.h"
-#include "PlotState.h"
-#include "QtBridge.h"
-#include "WorldMapping.h"
+#include "canvas/Picture.h"
+#include "canvas/WorldMapping.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
+#include "window/QtBridge.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -9,8 +9,8 @@
 //
 // bench/compare-click links it against an earlier commit's libraries too, so
 // it uses only what the window has long offered.
-#include "Canvas.h"
-#include "Form1.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // normgraph's window from start to its first frame, then out.
 #include "FirstFrame.h"
-#include "Form1.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 

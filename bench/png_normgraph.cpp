@@ -1,10 +1,10 @@
 // The default picture (standard deviation 0.6, mean 5) drawn by the window's
 // own rasteriser at 507 x 329, with no window, and written to the PNG named on
 // the command line at the PNG writer's default compression.
-#include "DrawGraph.h"
-#include "Picture.h"
-#include "PlotState.h"
-#include "QtBridge.h"
+#include "canvas/Picture.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
+#include "window/QtBridge.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
-#include "Accessibility.h"
-#include "Form1.h"
+#include "window/Accessibility.h"
+#include "window/Form1.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -4,7 +4,7 @@
 // exactness: a test framework's float comparison is fuzzy, or lets -0 equal
 // +0. Any NaN equals any NaN here; -0 and +0 differ.
 
-#include "BitCast.h"
+#include "compat/BitCast.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Geometry.h"
-#include "PixelMemory.h"
-#include "Raster.h"
+#include "canvas/Geometry.h"
+#include "canvas/PixelMemory.h"
+#include "canvas/Raster.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Pixels.h"
-#include "QtBridge.h"
-#include "Raster.h"
+#include "canvas/Raster.h"
+#include "window/QtBridge.h"
 
 #include <QImage>
 

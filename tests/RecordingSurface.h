@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrawingSurface.h"
+#include "plot/DrawingSurface.h"
 
 #include <vector>
 

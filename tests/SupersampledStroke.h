@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Geometry.h"
 #include "Pixels.h"
+#include "canvas/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

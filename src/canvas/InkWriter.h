@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Geometry.h"
-#include "PixelMemory.h"
-#include "TileGrid.h"
+#include "canvas/Geometry.h"
+#include "canvas/PixelMemory.h"
+#include "canvas/TileGrid.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DrawingSurface.h"
-#include "Geometry.h"
-#include "PictureRecord.h"
-#include "Raster.h"
+#include "canvas/Geometry.h"
+#include "canvas/PictureRecord.h"
+#include "canvas/Raster.h"
+#include "plot/DrawingSurface.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "PictureRecord.h"
+#include "canvas/PictureRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BitCast.h"
+#include "compat/BitCast.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PolylineClipper.h"
+#include "canvas/PolylineClipper.h"
 
 #include <algorithm>
 #include <cmath>

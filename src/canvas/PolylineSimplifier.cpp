@@ -1,4 +1,4 @@
-#include "PolylineSimplifier.h"
+#include "canvas/PolylineSimplifier.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "PolylineStroke.h"
+#include "canvas/PolylineStroke.h"
 
-#include "SquareCut.h"
+#include "canvas/SquareCut.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "InkWriter.h"
+#include "canvas/InkWriter.h"
 
-#include "Geometry.h"
+#include "canvas/Geometry.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
-#include "Raster.h"
+#include "canvas/Raster.h"
 
-#include "InkWriter.h"
-#include "RecordInk.h"
+#include "canvas/InkWriter.h"
+#include "canvas/RecordInk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Geometry.h"
-#include "PictureRecord.h"
-#include "PixelMemory.h"
-#include "TileGrid.h"
+#include "canvas/Geometry.h"
+#include "canvas/PictureRecord.h"
+#include "canvas/PixelMemory.h"
+#include "canvas/TileGrid.h"
 
 #include <array>
 #include <cstdint>

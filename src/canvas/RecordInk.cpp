@@ -1,9 +1,9 @@
-#include "RecordInk.h"
+#include "canvas/RecordInk.h"
 
-#include "PolylineClipper.h"
-#include "PolylineSimplifier.h"
-#include "PolylineStroke.h"
-#include "WorldMapping.h"
+#include "canvas/PolylineClipper.h"
+#include "canvas/PolylineSimplifier.h"
+#include "canvas/PolylineStroke.h"
+#include "canvas/WorldMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Geometry.h"
-#include "InkWriter.h"
-#include "PictureRecord.h"
+#include "canvas/Geometry.h"
+#include "canvas/InkWriter.h"
+#include "canvas/PictureRecord.h"
 
 #include <span>
 

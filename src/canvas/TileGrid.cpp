@@ -1,4 +1,4 @@
-#include "TileGrid.h"
+#include "canvas/TileGrid.h"
 
 TileGrid::TileGrid(Size pixels)
     : pixels_(pixels), columns_((pixels.width + kTile - 1) / kTile),

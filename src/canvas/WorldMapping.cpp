@@ -1,4 +1,4 @@
-#include "WorldMapping.h"
+#include "canvas/WorldMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Geometry.h"
-#include "PictureRecord.h"
+#include "canvas/Geometry.h"
+#include "canvas/PictureRecord.h"
 
 #include <optional>
 

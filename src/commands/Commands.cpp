@@ -1,10 +1,10 @@
-#include "Commands.h"
+#include "commands/Commands.h"
 
-#include "DrawGraph.h"
-#include "DrawingSurface.h"
-#include "Narrow.h"
-#include "NumberText.h"
-#include "PlotState.h"
+#include "commands/NumberText.h"
+#include "plot/DrawGraph.h"
+#include "plot/DrawingSurface.h"
+#include "plot/Narrow.h"
+#include "plot/PlotState.h"
 
 namespace commands {
 

@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "commands/NumberText.h"
 
-#include "FloatText.h"
+#include "compat/FloatText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "PictureDescription.h"
+#include "commands/PictureDescription.h"
 
-#include "BitCast.h"
-#include "NumberText.h"
+#include "commands/NumberText.h"
+#include "compat/BitCast.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands.h"
+#include "commands/Commands.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "DrawGraph.h"
+#include "plot/DrawGraph.h"
 
-#include "DrawingSurface.h"
-#include "Narrow.h"
-#include "PlotState.h"
+#include "plot/DrawingSurface.h"
+#include "plot/Narrow.h"
+#include "plot/PlotState.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "PlotState.h"
+#include "plot/PlotState.h"
 
-#include "DrawingSurface.h"
+#include "plot/DrawingSurface.h"
 
 void InitScale(PlotState& state, DrawingSurface& surface)
 {

@@ -1,8 +1,8 @@
-#include "Accessibility.h"
+#include "window/Accessibility.h"
 
-#include "Canvas.h"
-#include "Form1.h"
-#include "LabelAccessible.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
+#include "window/LabelAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

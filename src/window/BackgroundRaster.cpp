@@ -1,4 +1,4 @@
-#include "BackgroundRaster.h"
+#include "window/BackgroundRaster.h"
 
 #include <span>
 #include <utility>

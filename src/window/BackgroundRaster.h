@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Picture.h"
+#include "canvas/Picture.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BackgroundRaster.h"
-#include "Picture.h"
-#include "QtBridge.h"
+#include "canvas/Picture.h"
+#include "window/BackgroundRaster.h"
+#include "window/QtBridge.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "CommandButton.h"
+#include "window/CommandButton.h"
 
 #include <QKeyEvent>
 

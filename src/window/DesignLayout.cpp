@@ -1,4 +1,4 @@
-#include "DesignLayout.h"
+#include "window/DesignLayout.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "Form1.h"
+#include "window/Form1.h"
 
-#include "Canvas.h"
-#include "CommandButton.h"
-#include "PlainNumberValidator.h"
-#include "QtText.h"
 #include "commands/Commands.h"
 #include "form/FormDesign.h"
+#include "window/Canvas.h"
+#include "window/CommandButton.h"
+#include "window/PlainNumberValidator.h"
+#include "window/QtText.h"
 
 #include <QApplication>
 #include <QLabel>

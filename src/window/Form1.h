@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DesignLayout.h"
 #include "form/FormModel.h"
+#include "window/DesignLayout.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "LabelAccessible.h"
+#include "window/LabelAccessible.h"
 
 #include <QFontMetrics>
 #include <QLabel>

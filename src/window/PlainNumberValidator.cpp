@@ -1,7 +1,7 @@
-#include "PlainNumberValidator.h"
+#include "window/PlainNumberValidator.h"
 
-#include "NumberText.h"
-#include "QtText.h"
+#include "commands/NumberText.h"
+#include "window/QtText.h"
 
 // Each character becomes one character, so the cursor stays where it was.
 QValidator::State PlainNumberValidator::validate(QString& input, int& /*pos*/) const

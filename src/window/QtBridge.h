@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Geometry.h"
-#include "PixelMemory.h"
+#include "canvas/Geometry.h"
+#include "canvas/PixelMemory.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,12 +1,12 @@
 // The curve's ink against a supersampled reference of the same polyline: the
 // world points as recorded, mapped to device pixels, under a round pen.
-#include "DrawGraph.h"
-#include "Picture.h"
 #include "Pixels.h"
-#include "PlotState.h"
 #include "SupersampledStroke.h"
 #include "TableNames.h"
-#include "WorldMapping.h"
+#include "canvas/Picture.h"
+#include "canvas/WorldMapping.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
 
 #include <gtest/gtest.h>
 

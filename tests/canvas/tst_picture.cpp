@@ -1,6 +1,6 @@
-#include "Picture.h"
 #include "Pixels.h"
 #include "TableNames.h"
+#include "canvas/Picture.h"
 
 #include <gtest/gtest.h>
 

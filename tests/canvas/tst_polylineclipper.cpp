@@ -1,5 +1,5 @@
-#include "PolylineClipper.h"
 #include "TableNames.h"
+#include "canvas/PolylineClipper.h"
 
 #include <gtest/gtest.h>
 

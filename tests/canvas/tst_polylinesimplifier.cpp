@@ -1,5 +1,5 @@
-#include "PolylineSimplifier.h"
 #include "TableNames.h"
+#include "canvas/PolylineSimplifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "DrawGraph.h"
-#include "Picture.h"
 #include "Pixels.h"
-#include "PlotState.h"
 #include "TableNames.h"
-#include "TileGrid.h"
-#include "WorldMapping.h"
+#include "canvas/Picture.h"
+#include "canvas/TileGrid.h"
+#include "canvas/WorldMapping.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
 
 #include <gtest/gtest.h>
 

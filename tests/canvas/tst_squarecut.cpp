@@ -1,4 +1,4 @@
-#include "SquareCut.h"
+#include "canvas/SquareCut.h"
 
 #include <gtest/gtest.h>
 

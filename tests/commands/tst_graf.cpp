@@ -1,9 +1,9 @@
-#include "BitCast.h"
 #include "BitExact.h"
-#include "Commands.h"
-#include "PlotState.h"
 #include "RecordingSurface.h"
 #include "TableNames.h"
+#include "commands/Commands.h"
+#include "compat/BitCast.h"
+#include "plot/PlotState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "BitCast.h"
 #include "BitExact.h"
-#include "NumberText.h"
 #include "TableNames.h"
 #include "Utf8.h"
+#include "commands/NumberText.h"
+#include "compat/BitCast.h"
 
 #include <gtest/gtest.h>
 

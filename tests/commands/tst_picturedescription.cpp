@@ -1,6 +1,6 @@
-#include "PictureDescription.h"
 #include "TableNames.h"
 #include "Utf8.h"
+#include "commands/PictureDescription.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // 1, 1.5 and 2, hashed pixel by pixel and compared with the hashes this table
 // holds. The same test runs natively, under Wine and as WebAssembly under
 // node, so every build draws the same pixels, bit for bit.
-#include "Commands.h"
-#include "Picture.h"
-#include "PlotState.h"
 #include "TableNames.h"
+#include "canvas/Picture.h"
+#include "commands/Commands.h"
+#include "plot/PlotState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // neither the plot state nor the picture and draws nothing; an accepted one
 // stores a positive finite deviation and a finite shift and issues exactly
 // the calls of one picture.
-#include "Commands.h"
 #include "FuzzSupport.h"
-#include "NumberText.h"
-#include "Picture.h"
 #include "Pixels.h"
-#include "PlotState.h"
-#include "QtText.h"
+#include "canvas/Picture.h"
+#include "commands/Commands.h"
+#include "commands/NumberText.h"
+#include "plot/PlotState.h"
+#include "window/QtText.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 // from its shortest decimal form; the text holds nothing but the number, its
 // sign, exponent and blanks.
 #include "FuzzSupport.h"
-#include "NumberText.h"
-#include "QtText.h"
+#include "commands/NumberText.h"
+#include "window/QtText.h"
 
 #include <bit>
 #include <charconv>

@@ -3,8 +3,8 @@
 // shown equals a fresh rasterise of what was recorded, a stroke drawn again
 // changes no pixel, and CLS leaves no ink.
 #include "FuzzSupport.h"
-#include "Picture.h"
 #include "Pixels.h"
+#include "canvas/Picture.h"
 
 #include <array>
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "BitExact.h"
-#include "DrawGraph.h"
-#include "PlotState.h"
 #include "RecordingSurface.h"
 #include "TableNames.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
 
 #include <gtest/gtest.h>
 

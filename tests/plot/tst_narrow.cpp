@@ -1,5 +1,5 @@
-#include "Narrow.h"
 #include "TableNames.h"
+#include "plot/Narrow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Accessibility.h"
-#include "Canvas.h"
-#include "Form1.h"
 #include "UserActions.h"
+#include "window/Accessibility.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
 
 #include <QtTest>
 

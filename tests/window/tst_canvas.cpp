@@ -1,11 +1,11 @@
-#include "BackgroundRaster.h"
-#include "Canvas.h"
-#include "DrawGraph.h"
-#include "Picture.h"
-#include "PlotState.h"
 #include "RasterImage.h"
 #include "RegionArea.h"
-#include "TileGrid.h"
+#include "canvas/Picture.h"
+#include "canvas/TileGrid.h"
+#include "plot/DrawGraph.h"
+#include "plot/PlotState.h"
+#include "window/BackgroundRaster.h"
+#include "window/Canvas.h"
 
 #include <QtTest>
 

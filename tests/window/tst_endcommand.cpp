@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "window/Form1.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "BitExact.h"
-#include "Canvas.h"
-#include "Form1.h"
 #include "UserActions.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
 
 #include <QtTest>
 

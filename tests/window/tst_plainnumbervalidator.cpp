@@ -1,4 +1,4 @@
-#include "PlainNumberValidator.h"
+#include "window/PlainNumberValidator.h"
 
 #include <QtTest>
 

@@ -3,13 +3,13 @@
 // state changed only on an accepted GRAF, and the picture equals what a
 // separate surface draws from a replay of the accepted GRAFs since the last
 // CLS. Set NORMGRAPH_SEED to replay a failure, NORMGRAPH_STEPS for a longer run.
-#include "Canvas.h"
-#include "DrawGraph.h"
-#include "Form1.h"
-#include "Narrow.h"
-#include "NumberText.h"
-#include "QtText.h"
 #include "UserActions.h"
+#include "commands/NumberText.h"
+#include "plot/DrawGraph.h"
+#include "plot/Narrow.h"
+#include "window/Canvas.h"
+#include "window/Form1.h"
+#include "window/QtText.h"
 
 #include <QtTest>
 
