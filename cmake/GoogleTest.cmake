@@ -16,11 +16,22 @@ add_subdirectory(${NORMGRAPH_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUD
 # Its own code, not ours: its warnings are not ours to make errors of.
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 
-# A test of the plain core: NAME is its CTest name, tst_SOURCE its file.
+include(GoogleTest)
+
+# A test of the plain core: NAME is its CTest name, tst_SOURCE its file. Each
+# case is a CTest test of its own, NAME.Suite.Case, so a failure is named and
+# can be run alone. The cases are listed when ctest runs, through the same
+# emulator the tests run under (node), not at build time. Cross-built for
+# Windows, each process starts Wine in a virtual X server of its own, a second
+# or more: there each binary runs whole, as one test.
 function(normgraph_core_test name source)
   add_executable(tst_${source} tst_${source}.cpp)
   target_link_libraries(tst_${source} PRIVATE ${ARGN} gtest_main normgraph_warnings)
   target_include_directories(tst_${source} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND tst_${source})
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND tst_${source})
+  else()
+    gtest_discover_tests(tst_${source} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  endif()
 endfunction()
 set(NORMGRAPH_CORE_TESTS ON)

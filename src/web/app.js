@@ -28,7 +28,11 @@ class Form1 {
           for (const box of this.#texts) this.#edit(box, true);
         },
         // A browser without WebAssembly, or a download cut short.
-        () => this.#showMessage('プログラムを読み込めませんでした。ページを読み込み直してください。', this.#texts[0]),
+        () =>
+          this.#showMessage(
+            'プログラムを読み込めませんでした。ページを読み込み直してください。',
+            this.#texts[0],
+          ),
       )
       .finally(() => $('canvas').setAttribute('aria-busy', 'false'));
     for (const box of this.#texts) {

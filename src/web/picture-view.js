@@ -91,7 +91,11 @@ export class PictureView {
   // putting a few tiles of it.
   #imageData(bytes, width, height) {
     const kept = this.#image?.data;
-    if (kept?.buffer !== bytes.buffer || kept.byteOffset !== bytes.byteOffset || kept.length !== bytes.length) {
+    if (
+      kept?.buffer !== bytes.buffer ||
+      kept.byteOffset !== bytes.byteOffset ||
+      kept.length !== bytes.length
+    ) {
       this.#image = new ImageData(bytes, width, height);
     }
     return this.#image;

@@ -82,7 +82,9 @@ export class Program {
       rects,
       width: a.width,
       height: a.height,
-      image: a.image ? new Uint8ClampedArray(this.#core.HEAPU8.buffer, a.image, 4 * a.width * a.height) : null,
+      image: a.image
+        ? new Uint8ClampedArray(this.#core.HEAPU8.buffer, a.image, 4 * a.width * a.height)
+        : null,
     };
   }
 

@@ -36,26 +36,34 @@ NOT_A_NUMBER = "偏差値・平均値には数値を入力してください"
 def gray(png, trim):
     """A PNG as 8-bit grey levels, cut to what is not background if asked."""
     cut = ["-trim", "+repage"] if trim else []
-    size = subprocess.run(["convert", "png:-", *cut, "-format", "%w %h", "info:"], input=png,
-                          check=True, capture_output=True).stdout.split()
-    data = subprocess.run(["convert", "png:-", *cut, "-colorspace", "Gray", "-depth", "8", "gray:-"],
-                          input=png, check=True, capture_output=True).stdout
+    size = subprocess.run(
+        ["convert", "png:-", *cut, "-format", "%w %h", "info:"], input=png, check=True, capture_output=True
+    ).stdout.split()
+    data = subprocess.run(
+        ["convert", "png:-", *cut, "-colorspace", "Gray", "-depth", "8", "gray:-"],
+        input=png,
+        check=True,
+        capture_output=True,
+    ).stdout
     return picture.Screen(data, int(size[0]), int(size[1]))
 
 
 class XDesktop:
     def __init__(self):
         from harness.xserver import XServer
+
         self.server = XServer()
         self.env = self.server.env
 
     def client_area(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"], env=self.env,
-                               capture_output=True, text=True).stdout.split()
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Form1$"], env=self.env, capture_output=True, text=True
+        ).stdout.split()
         if not found:
             return None
-        png = subprocess.run(["import", "-window", found[0], "png:-"], env=self.env,
-                             check=True, capture_output=True).stdout
+        png = subprocess.run(
+            ["import", "-window", found[0], "png:-"], env=self.env, check=True, capture_output=True
+        ).stdout
         return gray(png, trim=False)
 
     def stop(self):
@@ -65,6 +73,7 @@ class XDesktop:
 class WaylandDesktop:
     def __init__(self):
         from harness.weston import WestonServer
+
         self.server = WestonServer()
         self.env = self.server.env
 
@@ -111,8 +120,9 @@ class AccessibilityTest(unittest.TestCase):
         self.descriptions = []  # this program's description changes, as announced
         self.listener = self.heard
         pyatspi.Registry.registerEventListener(self.listener, "object:property-change:accessible-description")
-        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.listener,
-                        "object:property-change:accessible-description")
+        self.addCleanup(
+            pyatspi.Registry.deregisterEventListener, self.listener, "object:property-change:accessible-description"
+        )
         env = dict(self.desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
@@ -146,12 +156,14 @@ class AccessibilityTest(unittest.TestCase):
                 return found()
             except GLib.Error:  # the object went away while being read
                 return None
+
         result = until(look, lambda: self.program.poll() is None)
         if result:
             return result
         if self.program.poll() is not None:
-            self.fail("the program ended, waiting for %s: %s"
-                      % (what, self.program.stderr.read().decode(errors="replace")))
+            self.fail(
+                "the program ended, waiting for %s: %s" % (what, self.program.stderr.read().decode(errors="replace"))
+            )
         self.fail(why() if why else "waited in vain for %s" % what)
 
     def find_app(self):
@@ -173,8 +185,9 @@ class AccessibilityTest(unittest.TestCase):
         return self.control(pyatspi.ROLE_IMAGE, "グラフ")
 
     def press(self, name, within=None):
-        node = next(n for n in descendants(within or self.frame)
-                    if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name)
+        node = next(
+            n for n in descendants(within or self.frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name
+        )
         action = node.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         self.assertTrue(action.doAction(names.index("Press")))
@@ -184,14 +197,20 @@ class AccessibilityTest(unittest.TestCase):
         box = self.control(pyatspi.ROLE_TEXT, name)
         self.assertTrue(box.queryEditableText().setTextContents(text))
         shown = text if shown is None else shown
-        self.until(lambda: text_of(box) == shown, "%r in %s" % (shown, name),
-                   why=lambda: "the %s box holds %r after typing %r" % (name, text_of(box), text))
+        self.until(
+            lambda: text_of(box) == shown,
+            "%r in %s" % (shown, name),
+            why=lambda: "the %s box holds %r after typing %r" % (name, text_of(box), text),
+        )
 
     def described(self, description):
         """Waits until the graphic says this and that change was announced."""
-        self.until(lambda: self.graphic().description == description
-                   and self.descriptions and self.descriptions[-1] == description,
-                   "the description %r, announced" % description)
+        self.until(
+            lambda: self.graphic().description == description
+            and self.descriptions
+            and self.descriptions[-1] == description,
+            "the description %r, announced" % description,
+        )
 
     def screen_shows(self, problem):
         """Waits for a screenshot of the client area in which problem finds
@@ -205,6 +224,7 @@ class AccessibilityTest(unittest.TestCase):
                 return False
             last[0] = problem(screen)
             return last[0] is None
+
         try:
             self.until(fine, "the picture expected")
         except AssertionError as failed:
@@ -215,8 +235,7 @@ class AccessibilityTest(unittest.TestCase):
         then closed with its OK button."""
         alert = self.until(lambda: self.top_level(pyatspi.ROLE_ALERT), "a message")
         self.assertEqual(alert.name, "正規分布グラフ")
-        texts = [text_of(node) for node in descendants(alert)
-                 if node.getRole() == pyatspi.ROLE_LABEL and text_of(node)]
+        texts = [text_of(node) for node in descendants(alert) if node.getRole() == pyatspi.ROLE_LABEL and text_of(node)]
         self.press("OK", within=alert)
         self.until(lambda: self.top_level(pyatspi.ROLE_ALERT) is None, "the message to close")
         return texts
@@ -225,15 +244,19 @@ class AccessibilityTest(unittest.TestCase):
 
     def tree(self):
         # Roles compared as roles: their names differ between AT-SPI versions.
-        return [(node.getRole(), node.name, node.description, text_of(node), actions_of(node))
-                for node in descendants(self.frame)]
+        return [
+            (node.getRole(), node.name, node.description, text_of(node), actions_of(node))
+            for node in descendants(self.frame)
+        ]
 
     def print_tree(self, when):
         print("  %s:" % when)
         for node in descendants(self.frame):
             text = text_of(node)
-            print("    %s %r, description %r%s" % (node.getRoleName(), node.name, node.description,
-                                                 "" if text is None else ", text %r" % text))
+            print(
+                "    %s %r, description %r%s"
+                % (node.getRoleName(), node.name, node.description, "" if text is None else ", text %r" % text)
+            )
 
     def test_the_tree_as_a_screen_reader_reads_it(self):
         press = ["Press", "SetFocus"]
@@ -252,9 +275,12 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(self.tree(), expected)
         # The labels name their boxes, both ways.
         for label, box in (("標準偏差値＝", "標準偏差値"), ("平均値＝", "平均値")):
-            labelled = [target.name for relation in self.control(pyatspi.ROLE_TEXT, box).getRelationSet()
-                        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
-                        for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+            labelled = [
+                target.name
+                for relation in self.control(pyatspi.ROLE_TEXT, box).getRelationSet()
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for target in (relation.getTarget(i) for i in range(relation.getNTargets()))
+            ]
             self.assertEqual(labelled, [label])
         print()
         self.print_tree("before GRAF")
@@ -318,9 +344,11 @@ if __name__ == "__main__":
         sys.exit(in_private_session())
     # Only here: importing them connects to the session's accessibility bus.
     import warnings
+
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
     import pyatspi
     from gi.repository import GLib
+
     DESKTOP = {"x": XDesktop, "wayland": WaylandDesktop}[sys.argv[1]]
     PROGRAM = os.path.abspath(sys.argv[2])
     # warnings=False keeps the filter above: pyatspi calls what it deprecates.

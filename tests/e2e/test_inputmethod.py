@@ -83,9 +83,15 @@ class Session:
         shutil.copy(PROGRAM, self.program)
         if self.user:
             subprocess.run(["chown", "-R", "%s:" % self.user, self.home], check=True)
-        self.env = {"HOME": self.home, "PATH": "/usr/bin:/bin", "DISPLAY": display,
-                    "XDG_RUNTIME_DIR": self.runtime, "LANG": "C.UTF-8",
-                    "QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx"}
+        self.env = {
+            "HOME": self.home,
+            "PATH": "/usr/bin:/bin",
+            "DISPLAY": display,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+            "QT_IM_MODULE": "fcitx",
+            "XMODIFIERS": "@im=fcitx",
+        }
         # A sanitizer build's options reach the program too.
         self.env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         bus = self.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"])
@@ -97,17 +103,18 @@ class Session:
         return {"user": self.user} if self.user else {}
 
     def run(self, command):
-        return subprocess.run(command, env=self.env, check=True, capture_output=True, text=True,
-                              **self.as_user()).stdout
+        return subprocess.run(
+            command, env=self.env, check=True, capture_output=True, text=True, **self.as_user()
+        ).stdout
 
     def start(self, command):
-        return subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                **self.as_user())
+        return subprocess.Popen(
+            command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **self.as_user()
+        )
 
     def input_method_state(self):
         """fcitx5-remote's answer: 0 none, 1 off, 2 on; None before fcitx5 answers."""
-        answer = subprocess.run(["fcitx5-remote"], env=self.env, capture_output=True, text=True,
-                                **self.as_user())
+        answer = subprocess.run(["fcitx5-remote"], env=self.env, capture_output=True, text=True, **self.as_user())
         return int(answer.stdout) if answer.returncode == 0 and answer.stdout.strip().isdigit() else None
 
     def stop(self):
@@ -139,29 +146,45 @@ class InputMethodTest(unittest.TestCase):
         self.window = self.find_window("Form1")
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.xserver.env, check=True,
-                              capture_output=True, text=True).stdout
+        return subprocess.run(
+            ["xdotool", *args], env=self.xserver.env, check=True, capture_output=True, text=True
+        ).stdout
 
     def alive(self):
         return self.program.poll() is None
 
     def find_window(self, name):
-        found = until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                             env=self.xserver.env, capture_output=True, text=True).stdout.split(),
-                      self.alive, interval=0.1)
+        found = until(
+            lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                env=self.xserver.env,
+                capture_output=True,
+                text=True,
+            ).stdout.split(),
+            self.alive,
+            interval=0.1,
+        )
         if not found:
-            self.fail("the program ended: %s" % self.program.stderr.read().decode(errors="replace")
-                      if not self.alive() else "no window named %s" % name)
+            self.fail(
+                "the program ended: %s" % self.program.stderr.read().decode(errors="replace")
+                if not self.alive()
+                else "no window named %s" % name
+            )
         return found[0]
 
     def click(self, place):
         self.xdotool("mousemove", "--window", self.window, str(place[0]), str(place[1]), "click", "1")
 
     def screen(self):
-        shot = subprocess.run(["import", "-window", self.window, "png:-"], env=self.xserver.env,
-                              check=True, capture_output=True).stdout
-        gray = subprocess.run(["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
-                              input=shot, check=True, capture_output=True).stdout
+        shot = subprocess.run(
+            ["import", "-window", self.window, "png:-"], env=self.xserver.env, check=True, capture_output=True
+        ).stdout
+        gray = subprocess.run(
+            ["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
+            input=shot,
+            check=True,
+            capture_output=True,
+        ).stdout
         return picture.Screen(gray, picture.WIDTH, picture.HEIGHT)
 
     def pixels(self, screen, box):
@@ -176,6 +199,7 @@ class InputMethodTest(unittest.TestCase):
             last[0] = self.screen()
             last[1] = problem(last[0])
             return last[0] if last[1] is None else None
+
         screen = until(fine, self.alive, interval=0.2)
         if screen is None:
             # What the screen showed, for whoever reads the failure.
@@ -188,8 +212,9 @@ class InputMethodTest(unittest.TestCase):
     def assert_holds(self, box, typed, shown):
         """Waits until the typed keys have arrived; fails if the box then
         holds other than what it must show."""
-        problem = box_problem(self.clipboard, lambda *keys: self.xdotool("key", *keys), NAMES[box], typed, shown,
-                              self.alive)
+        problem = box_problem(
+            self.clipboard, lambda *keys: self.xdotool("key", *keys), NAMES[box], typed, shown, self.alive
+        )
         if problem:
             self.fail(problem)
 
@@ -210,8 +235,9 @@ class InputMethodTest(unittest.TestCase):
         self.xdotool("type", "--delay", "80", keys)
         # Mozc composes in full-width: the box shows something else than the
         # plain text it will hold.
-        self.until(lambda s: None if self.pixels(s, box) != composing[box] else "still plain",
-                   "the composition of %r" % keys)
+        self.until(
+            lambda s: None if self.pixels(s, box) != composing[box] else "still plain", "the composition of %r" % keys
+        )
         self.xdotool("key", "Return")
         self.input_method(False)
         self.assert_holds(box, keys, keys)
@@ -243,6 +269,7 @@ class InputMethodTest(unittest.TestCase):
             if self.pixels(s, TEXT1) != plain[TEXT1] or self.pixels(s, TEXT2) != plain[TEXT2]:
                 return "the boxes do not show 0.75 and 4.5 as typed plain"
             return None if s.plot_area() == drawn else "not the picture of 0.75 at 4.5"
+
         self.until(same, "the plain numbers and their picture")
         self.assertIsNone(self.program.poll(), "the program ended")
 

@@ -2,8 +2,9 @@
 """The built program end to end, the way a person meets it.
 
 Runs normgraph in its own Xvfb and drives it as harness.driver does: only
-real input events, and only the screen read back. Closing a window is the one thing xdotool cannot do politely; that goes
-through python-xlib, with the WM_DELETE_WINDOW message a window manager sends.
+real input events, and only the screen read back. Closing a window is the one
+thing xdotool cannot do politely; that goes through python-xlib, with the
+WM_DELETE_WINDOW message a window manager sends.
 
 Usage: test_normgraph.py PROGRAM [unittest arguments]
 """
@@ -32,7 +33,6 @@ class Program(Driver):
 
 
 class ProgramTest(Program, unittest.TestCase):
-
     def test_starts_with_its_texts(self):
         # Retyping the starting texts changes no pixel of the boxes: so the
         # boxes showed exactly "0.6" and "5". The focus is parked on GRAF
@@ -41,8 +41,11 @@ class ProgramTest(Program, unittest.TestCase):
 
         def box_pixels():
             screen = self.screen()
-            return [bytes(screen.data[y * screen.width + x:y * screen.width + x + w])
-                    for (x, top, w, h) in boxes for y in range(top, top + h)]
+            return [
+                bytes(screen.data[y * screen.width + x : y * screen.width + x + w])
+                for (x, top, w, h) in boxes
+                for y in range(top, top + h)
+            ]
 
         self.xdotool("windowfocus", "--sync", self.window)
         self.xdotool("key", "Tab", "Tab")  # Text1, Text2, then GRAF
@@ -53,6 +56,7 @@ class ProgramTest(Program, unittest.TestCase):
         def settled():
             previous, looks[0] = looks[0], box_pixels()
             return looks[0] == previous and any(min(line) < 160 for line in looks[0])
+
         self.assertTrue(until(settled, self.alive, interval=0.6), "the boxes never settled")
         before = looks[0]
         self.type_into(TEXT1, "0.6")
@@ -105,6 +109,7 @@ class ProgramTest(Program, unittest.TestCase):
 
     def test_window_icon(self):
         from Xlib import X, display
+
         connection = display.Display(self.xserver.env["DISPLAY"])
         try:
             window = connection.create_resource_object("window", int(self.window))
@@ -116,7 +121,7 @@ class ProgramTest(Program, unittest.TestCase):
         data, icons, i = list(prop.value), {}, 0
         while i + 2 <= len(data):
             width, height = data[i], data[i + 1]
-            icons[(width, height)] = data[i + 2:i + 2 + width * height]
+            icons[(width, height)] = data[i + 2 : i + 2 + width * height]
             i += 2 + width * height
         self.assertEqual(i, len(data))
         for size in (16, 32, 48):
@@ -136,14 +141,16 @@ class ProgramTest(Program, unittest.TestCase):
 
     def test_closing_the_window_ends_the_program(self):
         from Xlib import X, display, protocol
+
         self.assert_nothing_drawn()  # as a person would, see it first
         connection = display.Display(self.xserver.env["DISPLAY"])
         try:
             window = connection.create_resource_object("window", int(self.window))
             protocols = connection.intern_atom("WM_PROTOCOLS")
             delete = connection.intern_atom("WM_DELETE_WINDOW")
-            event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            event = protocol.event.ClientMessage(
+                window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])
+            )
             window.send_event(event)
             connection.sync()  # a round trip: the server has sent it on before we hang up
         finally:
@@ -153,6 +160,7 @@ class ProgramTest(Program, unittest.TestCase):
 
 class WindowManagerTest(Program, unittest.TestCase):
     """What needs a window manager: focus given back when the message closes."""
+
     window_manager = True
 
     def test_focus_returns_to_the_text_to_fix(self):
@@ -173,6 +181,7 @@ class DesktopEntryTest(Program, unittest.TestCase):
     def test_window_class_matches_the_desktop_entry(self):
         # Docks link a window to its launcher by WM_CLASS's class part.
         from Xlib import display
+
         entry = os.environ.get("NORMGRAPH_DESKTOP_ENTRY")
         self.assertTrue(entry, "NORMGRAPH_DESKTOP_ENTRY names the desktop entry")
         with open(entry, encoding="utf-8") as f:
@@ -211,8 +220,9 @@ class GtkLookTest(Program, unittest.TestCase):
         self.assertGreater(scale, 1.02, "the window did not grow with the 10 pt font")
         left, top = round(152 * scale), round(32 * scale)
         right, bottom = left + math.ceil(33 * scale), top + math.ceil(17 * scale)
-        screen = self.wait_for(lambda s: None if any(
-            s.ink(x, y) for x in range(left, right) for y in range(top, bottom)) else "no hint")
+        screen = self.wait_for(
+            lambda s: None if any(s.ink(x, y) for x in range(left, right) for y in range(top, bottom)) else "no hint"
+        )
         problem = picture.range_hint_problem(screen, left, top, right, bottom)
         if problem:
             self.fail(problem)
@@ -225,8 +235,7 @@ class StartupFailureTest(unittest.TestCase):
         return result.stderr.strip().splitlines()
 
     def test_says_it_needs_a_display(self):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         lines = self.run_program(env)
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("display", lines[0])

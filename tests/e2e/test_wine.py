@@ -100,8 +100,12 @@ class WineTest(Driver, unittest.TestCase):
 
     def place(self, designed):
         x, y, width, height = designed
-        return (round(x * self.scale), round(y * self.scale),
-                round((x + width) * self.scale), round((y + height) * self.scale))
+        return (
+            round(x * self.scale),
+            round(y * self.scale),
+            round((x + width) * self.scale),
+            round((y + height) * self.scale),
+        )
 
     def test_window_scaled_as_one(self):
         width, height = self.geometry(self.window)[2:]
@@ -120,6 +124,7 @@ class WineTest(Driver, unittest.TestCase):
                 if len(glyphs) != len(caption):
                     return "%s shows glyphs at columns %s" % (caption, glyphs)
             return picture.range_hint_problem(screen, *self.place(HINT))
+
         self.wait_for(problem)
 
     def test_picture_crisp_at_the_scale(self):
@@ -130,8 +135,10 @@ class WineTest(Driver, unittest.TestCase):
         screen = self.assert_picture(5)
         thickest = math.ceil(self.dpi / 96)
         axis, marker = screen.row(0), screen.column(5)
-        across = {"the axis at x = %s" % x: [screen.gray(screen.column(x), y) for y in range(axis - 6, axis + 7)]
-                  for x in (0.3, 9.7)}
+        across = {
+            "the axis at x = %s" % x: [screen.gray(screen.column(x), y) for y in range(axis - 6, axis + 7)]
+            for x in (0.3, 9.7)
+        }
         across["the marker"] = [screen.gray(x, screen.row(0.9)) for x in range(marker - 6, marker + 7)]
         for line, grays in across.items():
             inked = sum(1 for g in grays if g < 64)

@@ -11,11 +11,17 @@ curve points, and an FNV-1a hash over the bits of every curve point.
 import math
 import struct
 
-ROWS = [("0.6", 0.6, "5", 5.0), ("2", 2.0, "7.5", 7.5), ("0.3", 0.3, "-1", -1.0),
-        ("1e-3", 1e-3, "5", 5.0), ("1e-39", 1e-39, "5", 5.0), ("25", 25.0, "1000", 1000.0)]
+ROWS = [
+    ("0.6", 0.6, "5", 5.0),
+    ("2", 2.0, "7.5", 7.5),
+    ("0.3", 0.3, "-1", -1.0),
+    ("1e-3", 1e-3, "5", 5.0),
+    ("1e-39", 1e-39, "5", 5.0),
+    ("25", 25.0, "1000", 1000.0),
+]
 
 FLT_MAX = struct.unpack("f", struct.pack("I", 0x7F7FFFFF))[0]
-HALFWAY = (2 - 2 ** -24) * 2.0 ** 127
+HALFWAY = (2 - 2**-24) * 2.0**127
 
 
 def f32(v):
@@ -73,7 +79,23 @@ def fnv(points):
 
 for sd_text, sd, mean_text, mean in ROWS:
     s, h, points, xpeak = curve(sd, mean)
-    print('QTest::newRow("%s, %s") << "%s" << "%s" << %s << %s << %s << Point{%s, %s} << Point{%s, %s} << Point{%s, %s} << Q_UINT64_C(0x%016x);'
-          % (sd_text, mean_text, sd_text, mean_text, hexf(s), hexf(h), hexf(xpeak),
-             hexf(points[0][0]), hexf(points[0][1]), hexf(points[500][0]), hexf(points[500][1]),
-             hexf(points[1000][0]), hexf(points[1000][1]), fnv(points)))
+    print(
+        'QTest::newRow("%s, %s") << "%s" << "%s" << %s << %s << %s'
+        " << Point{%s, %s} << Point{%s, %s} << Point{%s, %s} << Q_UINT64_C(0x%016x);"
+        % (
+            sd_text,
+            mean_text,
+            sd_text,
+            mean_text,
+            hexf(s),
+            hexf(h),
+            hexf(xpeak),
+            hexf(points[0][0]),
+            hexf(points[0][1]),
+            hexf(points[500][0]),
+            hexf(points[500][1]),
+            hexf(points[1000][0]),
+            hexf(points[1000][1]),
+            fnv(points),
+        )
+    )

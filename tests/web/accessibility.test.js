@@ -22,7 +22,9 @@ async function axeViolations() {
   return page.evaluate(() =>
     window.axe
       .run(document)
-      .then((results) => results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`)),
+      .then((results) =>
+        results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`),
+      ),
   );
 }
 
@@ -40,7 +42,8 @@ describe('accessibility', () => {
   ]) {
     test(`axe-core finds no violation ${when}`, async () => {
       await act();
-      if (page.isClosed()) return assert.notEqual(engine, 'webkit', 'the window closed: nothing left to check');
+      if (page.isClosed())
+        return assert.notEqual(engine, 'webkit', 'the window closed: nothing left to check');
       assert.deepEqual(await axeViolations(), []);
     });
   }
@@ -57,14 +60,17 @@ describe('accessibility', () => {
     }
   });
 
-  test('the mean box is described by its range', where(async () => {
-    if (engine !== 'chromium') throw new Unsupported('only Chromium tells an accessible description');
-    const cdp = await page.createCDPSession();
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    await cdp.detach();
-    const mean = nodes.find((n) => !n.ignored && n.role?.value === 'textbox' && n.name?.value === '平均値');
-    assert.equal(mean?.description?.value, '１～９');
-  }));
+  test(
+    'the mean box is described by its range',
+    where(async () => {
+      if (engine !== 'chromium') throw new Unsupported('only Chromium tells an accessible description');
+      const cdp = await page.createCDPSession();
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      await cdp.detach();
+      const mean = nodes.find((n) => !n.ignored && n.role?.value === 'textbox' && n.name?.value === '平均値');
+      assert.equal(mean?.description?.value, '１～９');
+    }),
+  );
 
   test('the picture is an image named by its description, before and after ＧＲＡＦ and ＣＬＳ', async () => {
     const image = (name) => findAccessible(page, 'image', name);
@@ -74,7 +80,9 @@ describe('accessibility', () => {
     await page.$eval('#Text1', (b) => (b.value = '2'));
     await page.click('#Command1');
     assert.equal(
-      await image('グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。標準偏差値 2、平均値 5、頂点の高さ 0.1995。'),
+      await image(
+        'グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。標準偏差値 2、平均値 5、頂点の高さ 0.1995。',
+      ),
       'canvas',
     );
     await page.click('#Command2');
@@ -87,10 +95,13 @@ describe('accessibility', () => {
     assert.equal(await findAccessible(page, 'status'), 'description');
     await page.evaluate(() => {
       window.announced = [];
-      new MutationObserver(() => window.announced.push(document.getElementById('description').textContent)).observe(
-        document.getElementById('description'),
-        { childList: true, characterData: true, subtree: true },
-      );
+      new MutationObserver(() =>
+        window.announced.push(document.getElementById('description').textContent),
+      ).observe(document.getElementById('description'), {
+        childList: true,
+        characterData: true,
+        subtree: true,
+      });
     });
     const announced = async () => {
       // Mutation records are delivered after the task that made them.
@@ -114,10 +125,14 @@ describe('accessibility', () => {
     assert.equal(await findAccessible(page, 'button', 'OK'), 'message-ok');
   });
 
-  test('behind the message the form is out of reach', where(async () => {
-    if (engine === 'webkit') throw new Unsupported("WebDriver's computed role takes no account of a modal dialog");
-    assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), 'Command1');
-    await refuse();
-    assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), null);
-  }));
+  test(
+    'behind the message the form is out of reach',
+    where(async () => {
+      if (engine === 'webkit')
+        throw new Unsupported("WebDriver's computed role takes no account of a modal dialog");
+      assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), 'Command1');
+      await refuse();
+      assert.equal(await findAccessible(page, 'button', 'ＧＲＡＦ'), null);
+    }),
+  );
 });

@@ -37,50 +37,58 @@ async function compose(text, { commit = true } = {}) {
   if (commit) await cdp.send('Input.insertText', { text });
 }
 
-describe('an input method', { skip: engine !== 'chromium' && `${engine}: only Chromium's protocol composes text` }, () => {
-  for (const [composed, shown, id] of [
-    ['０．２５', '0.25', 'Text1'],
-    ['。５', '.5', 'Text1'],
-    ['ー１', '-1', 'Text2'],
-    ['１２．５', '12.5', 'Text2'],
-  ]) {
-    test(`composing ${composed} in ${id} shows ${shown} once committed`, async () => {
-      await empty(id);
-      await compose(composed, { commit: false });
-      // Mid-composition the box holds what the input method shows.
-      assert.deepEqual(await state(id), { value: composed, cursor: [composed.length, composed.length] });
-      await cdp.send('Input.insertText', { text: composed });
-      assert.deepEqual(await state(id), { value: shown, cursor: [shown.length, shown.length] });
+describe(
+  'an input method',
+  { skip: engine !== 'chromium' && `${engine}: only Chromium's protocol composes text` },
+  () => {
+    for (const [composed, shown, id] of [
+      ['０．２５', '0.25', 'Text1'],
+      ['。５', '.5', 'Text1'],
+      ['ー１', '-1', 'Text2'],
+      ['１２．５', '12.5', 'Text2'],
+    ]) {
+      test(`composing ${composed} in ${id} shows ${shown} once committed`, async () => {
+        await empty(id);
+        await compose(composed, { commit: false });
+        // Mid-composition the box holds what the input method shows.
+        assert.deepEqual(await state(id), { value: composed, cursor: [composed.length, composed.length] });
+        await cdp.send('Input.insertText', { text: composed });
+        assert.deepEqual(await state(id), { value: shown, cursor: [shown.length, shown.length] });
+      });
+    }
+
+    test('a commit in the middle of the text keeps the cursor after it', async () => {
+      await page.click('#Text1');
+      await page.$eval('#Text1', (box) => box.setSelectionRange(1, 1)); // 0|.6
+      await compose('５');
+      assert.deepEqual(await state('Text1'), { value: '05.6', cursor: [2, 2] });
     });
-  }
 
-  test('a commit in the middle of the text keeps the cursor after it', async () => {
-    await page.click('#Text1');
-    await page.$eval('#Text1', (box) => box.setSelectionRange(1, 1)); // 0|.6
-    await compose('５');
-    assert.deepEqual(await state('Text1'), { value: '05.6', cursor: [2, 2] });
-  });
+    test('what it commits draws as plain digits do', async () => {
+      await empty('Text1');
+      await compose('０．６');
+      await empty('Text2');
+      await compose('５');
+      await page.click('#Command1');
+      assert.equal(
+        await page.$eval('#description', (o) => o.textContent),
+        '標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。',
+      );
+    });
 
-  test('what it commits draws as plain digits do', async () => {
-    await empty('Text1');
-    await compose('０．６');
-    await empty('Text2');
-    await compose('５');
-    await page.click('#Command1');
-    assert.equal(
-      await page.$eval('#description', (o) => o.textContent),
-      '標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。',
-    );
-  });
-
-  test('a paste of １２．５ shows 12.5', async () => {
-    const context = session.browser.defaultBrowserContext();
-    await context.overridePermissions(session.site.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    await page.evaluate(() => navigator.clipboard.writeText('１２．５'));
-    await empty('Text2');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyV');
-    await page.keyboard.up('Control');
-    assert.deepEqual(await state('Text2'), { value: '12.5', cursor: [4, 4] });
-  });
-});
+    test('a paste of １２．５ shows 12.5', async () => {
+      const context = session.browser.defaultBrowserContext();
+      await context.overridePermissions(session.site.url, [
+        'clipboard-read',
+        'clipboard-write',
+        'clipboard-sanitized-write',
+      ]);
+      await page.evaluate(() => navigator.clipboard.writeText('１２．５'));
+      await empty('Text2');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyV');
+      await page.keyboard.up('Control');
+      assert.deepEqual(await state('Text2'), { value: '12.5', cursor: [4, 4] });
+    });
+  },
+);

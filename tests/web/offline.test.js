@@ -36,7 +36,10 @@ before(() => {
   fs.cpSync(siteDir, path.join(root, 'apps', 'normgraph'), { recursive: true });
   fs.mkdirSync(path.join(root, 'apps', 'other'));
   fs.writeFileSync(path.join(root, 'apps', 'other', 'index.html'), otherApp);
-  fs.writeFileSync(path.join(root, 'index.html'), '<!doctype html><title>school</title><link rel="icon" href="data:,">\n');
+  fs.writeFileSync(
+    path.join(root, 'index.html'),
+    '<!doctype html><title>school</title><link rel="icon" href="data:,">\n',
+  );
 });
 after(() => fs.rmSync(root, { recursive: true, force: true }));
 
@@ -65,9 +68,17 @@ describe('offline, under a sub-path beside another app', () => {
       const worker = path.join(root, 'apps', 'normgraph', 'sw.js');
       const version = first[0].slice(ours.length);
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(version, 'fedcba9876543210'));
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => null));
+      await page.evaluate(() =>
+        navigator.serviceWorker
+          .getRegistration()
+          .then((r) => r.update())
+          .then(() => null),
+      );
       await page.waitForFunction(
-        (ours) => caches.keys().then((names) => names.filter((n) => n.startsWith(ours)).join() === `${ours}fedcba9876543210`),
+        (ours) =>
+          caches
+            .keys()
+            .then((names) => names.filter((n) => n.startsWith(ours)).join() === `${ours}fedcba9876543210`),
         {},
         ours,
       );

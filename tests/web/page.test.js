@@ -54,7 +54,7 @@ describe('the form', () => {
     assert.ok(await canvasBlank(page));
   });
 
-  test('ＧＲＡＦ draws the default picture, the native build\'s pixel for pixel', async () => {
+  test("ＧＲＡＦ draws the default picture, the native build's pixel for pixel", async () => {
     await page.click('#Command1');
     assert.equal((await canvasHash(page)).hash, defaultPicture);
   });
@@ -69,7 +69,10 @@ describe('the form', () => {
     assert.deepEqual(order, ['Text1', 'Text2', 'Command1', 'Command2', 'Command3']);
   });
 
-  for (const [name, key] of [['Enter', 'Enter'], ['Space', ' ']]) {
+  for (const [name, key] of [
+    ['Enter', 'Enter'],
+    ['Space', ' '],
+  ]) {
     test(`${name} on the focused ＧＲＡＦ draws`, async () => {
       await page.focus('#Command1');
       await page.keyboard.press(key);
@@ -80,10 +83,22 @@ describe('the form', () => {
   // Typed digits, plain and full-width, read as the same numbers: the box
   // shows them plain, and the picture is the one the plain texts draw.
   for (const [typed, shown] of [
-    [['0.6', '5'], ['0.6', '5']],
-    [['０．６', '５'], ['0.6', '5']],
-    [['０.６', '＋５'], ['0.6', '+5']],
-    [['６e－１', '５．０'], ['6e-1', '5.0']],
+    [
+      ['0.6', '5'],
+      ['0.6', '5'],
+    ],
+    [
+      ['０．６', '５'],
+      ['0.6', '5'],
+    ],
+    [
+      ['０.６', '＋５'],
+      ['0.6', '+5'],
+    ],
+    [
+      ['６e－１', '５．０'],
+      ['6e-1', '5.0'],
+    ],
   ]) {
     test(`typing ${typed.join(' and ')} shows ${shown.join(' and ')} and draws the default picture`, async () => {
       await retype('Text1', typed[0]);
@@ -126,7 +141,11 @@ describe('the form', () => {
       await page.keyboard.press('Enter');
       assert.equal(await page.$eval('#message', (d) => d.open), false);
       assert.equal(await focused(), box);
-      const selection = await page.$eval(`#${box}`, (b) => [b.selectionStart, b.selectionEnd, b.value.length]);
+      const selection = await page.$eval(`#${box}`, (b) => [
+        b.selectionStart,
+        b.selectionEnd,
+        b.value.length,
+      ]);
       assert.deepEqual(selection, [0, selection[2], selection[2]]);
       // One message, not two: none comes back once the key is released and
       // the page has had time to answer it.
@@ -181,20 +200,27 @@ describe('the form', () => {
   });
 
   // WebKitGTK's ratio is its process's, fixed as the window opens.
-  test('a new zoom draws the picture afresh from its record, as crisp as ever', where(async () => {
-    await page.click('#Command1');
-    for (const ratio of [2, 1.5, 1]) {
-      // Headless Chromium's emulated ratio alone tells the page nothing; a
-      // new size with it does, as a zoom does in a browser's window.
-      await page.setViewport({ width: 600, height: 400, deviceScaleFactor: ratio });
-      await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, Math.round(600 * ratio));
-      await page.setViewport({ ...designed, deviceScaleFactor: ratio });
-      const width = Math.round(designed.width * ratio);
-      await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, width);
-      const expected = rasterHashCases().find((c) => c.name === 'default' && c.ratio === ratio).hash;
-      assert.equal((await canvasHash(page)).hash, expected, `at ratio ${ratio}`);
-    }
-  }));
+  test(
+    'a new zoom draws the picture afresh from its record, as crisp as ever',
+    where(async () => {
+      await page.click('#Command1');
+      for (const ratio of [2, 1.5, 1]) {
+        // Headless Chromium's emulated ratio alone tells the page nothing; a
+        // new size with it does, as a zoom does in a browser's window.
+        await page.setViewport({ width: 600, height: 400, deviceScaleFactor: ratio });
+        await page.waitForFunction(
+          (w) => document.getElementById('canvas').width === w,
+          {},
+          Math.round(600 * ratio),
+        );
+        await page.setViewport({ ...designed, deviceScaleFactor: ratio });
+        const width = Math.round(designed.width * ratio);
+        await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, width);
+        const expected = rasterHashCases().find((c) => c.name === 'default' && c.ratio === ratio).hash;
+        assert.equal((await canvasHash(page)).hash, expected, `at ratio ${ratio}`);
+      }
+    }),
+  );
 
   test('ＧＲＡＦ puts only the tiles it changed into the canvas', async () => {
     await page.setViewport({ width: 1366, height: 768, deviceScaleFactor: 1 });
@@ -214,9 +240,13 @@ describe('the form', () => {
 
   test('ＥＮＤ ends the program: the window closes, or the form gives way to a notice', async () => {
     await page.click('#Command1');
-    const closed = page.isClosed() ? Promise.resolve() : new Promise((resolve) => page.once?.('close', resolve));
+    const closed = page.isClosed()
+      ? Promise.resolve()
+      : new Promise((resolve) => page.once?.('close', resolve));
     await page.click('#Command3');
-    const notice = Promise.resolve().then(() => page.waitForFunction(() => !document.getElementById('ended').hidden));
+    const notice = Promise.resolve().then(() =>
+      page.waitForFunction(() => !document.getElementById('ended').hidden),
+    );
     // A closing window answers nothing more.
     await Promise.race([closed, notice.catch(() => closed)]);
     if (page.isClosed()) {

@@ -39,7 +39,7 @@ export async function canvasHash(page) {
       lo ^= byte;
       const low = (lo >>> 0) * 0x1b3;
       const carry = Math.floor(low / 0x100000000);
-      hi = ((hi >>> 0) * 0x1b3 + carry + ((lo >>> 0) << 8 >>> 0)) % 0x100000000;
+      hi = ((hi >>> 0) * 0x1b3 + carry + (((lo >>> 0) << 8) >>> 0)) % 0x100000000;
       lo = low % 0x100000000;
     };
     for (let y = 0; y < height; ++y) {

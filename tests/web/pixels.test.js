@@ -16,25 +16,28 @@ describe('the picture, pixel for pixel', () => {
   let page;
 
   for (const c of cases) {
-    test(`${c.name} at ratio ${c.ratio}`, where(async () => {
-      if (page?.ratio !== c.ratio) {
-        await page?.close();
-        page = null;
-        // The window's picture area at its designed size: 507 x 329.
-        page = await openPage(session, { width: 507, height: 329, deviceScaleFactor: c.ratio });
-        page.ratio = c.ratio;
-      }
-      await page.click('#Command2');
-      for (const [deviation, mean] of c.grafs) {
-        await page.$eval('#Text1', (box, text) => (box.value = text), deviation);
-        await page.$eval('#Text2', (box, text) => (box.value = text), mean);
-        await page.click('#Command1');
-        assert.equal(await page.$eval('#message', (dialog) => dialog.open), false, 'a GRAF was refused');
-      }
-      const got = await canvasHash(page);
-      assert.equal(got.width, Math.round(507 * c.ratio));
-      assert.equal(got.height, Math.round(329 * c.ratio));
-      assert.equal(got.hash, c.hash, JSON.stringify(got));
-    }));
+    test(
+      `${c.name} at ratio ${c.ratio}`,
+      where(async () => {
+        if (page?.ratio !== c.ratio) {
+          await page?.close();
+          page = null;
+          // The window's picture area at its designed size: 507 x 329.
+          page = await openPage(session, { width: 507, height: 329, deviceScaleFactor: c.ratio });
+          page.ratio = c.ratio;
+        }
+        await page.click('#Command2');
+        for (const [deviation, mean] of c.grafs) {
+          await page.$eval('#Text1', (box, text) => (box.value = text), deviation);
+          await page.$eval('#Text2', (box, text) => (box.value = text), mean);
+          await page.click('#Command1');
+          assert.equal(await page.$eval('#message', (dialog) => dialog.open), false, 'a GRAF was refused');
+        }
+        const got = await canvasHash(page);
+        assert.equal(got.width, Math.round(507 * c.ratio));
+        assert.equal(got.height, Math.round(329 * c.ratio));
+        assert.equal(got.hash, c.hash, JSON.stringify(got));
+      }),
+    );
   }
 });

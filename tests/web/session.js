@@ -23,9 +23,13 @@ if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`no suc
 
 // A folder on 127.0.0.1 (the site by default); stop() ends the server.
 export async function serveSite(port = 0, dir = siteDir) {
-  const server = spawn(process.execPath, [path.join(sourceDir, 'scripts', 'serve-web.mjs'), dir, String(port)], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const server = spawn(
+    process.execPath,
+    [path.join(sourceDir, 'scripts', 'serve-web.mjs'), dir, String(port)],
+    {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    },
+  );
   // The address, or the reason it could not serve.
   const [line] = await Promise.race([
     once(server.stdout, 'data'),
@@ -125,7 +129,8 @@ export async function newPage(browser, viewport = { width: 1024, height: 768, de
 // sets it. Throws Unsupported where the engine cannot be given what is asked.
 export async function openPage(session, viewport, { fontSize, url = session.site.url, program = true } = {}) {
   let browser = session.browser;
-  if (fontSize && engine === 'webkit') throw new Unsupported('MiniBrowser cannot be given a standard font size');
+  if (fontSize && engine === 'webkit')
+    throw new Unsupported('MiniBrowser cannot be given a standard font size');
   if (fontSize && engine === 'firefox') {
     // A preference of the whole browser: one of its own.
     browser = await launchBrowser({ fontSize });

@@ -20,10 +20,42 @@ const viewports = [
   { name: 'chromebook', width: 1366, height: 768, deviceScaleFactor: 1, row: true },
   { name: 'ipad-landscape', width: 1024, height: 768, deviceScaleFactor: 2, row: true, hasTouch: true },
   { name: 'ipad-portrait', width: 768, height: 1024, deviceScaleFactor: 2, row: true, hasTouch: true },
-  { name: 'phone', width: 360, height: 640, deviceScaleFactor: 3, row: false, hasTouch: true, isMobile: true },
-  { name: 'phone-landscape', width: 640, height: 360, deviceScaleFactor: 3, row: true, hasTouch: true, isMobile: true },
-  { name: 'small-phone', width: 320, height: 480, deviceScaleFactor: 2, row: false, hasTouch: true, isMobile: true },
-  { name: 'small-phone-landscape', width: 480, height: 320, deviceScaleFactor: 2, row: true, hasTouch: true, isMobile: true },
+  {
+    name: 'phone',
+    width: 360,
+    height: 640,
+    deviceScaleFactor: 3,
+    row: false,
+    hasTouch: true,
+    isMobile: true,
+  },
+  {
+    name: 'phone-landscape',
+    width: 640,
+    height: 360,
+    deviceScaleFactor: 3,
+    row: true,
+    hasTouch: true,
+    isMobile: true,
+  },
+  {
+    name: 'small-phone',
+    width: 320,
+    height: 480,
+    deviceScaleFactor: 2,
+    row: false,
+    hasTouch: true,
+    isMobile: true,
+  },
+  {
+    name: 'small-phone-landscape',
+    width: 480,
+    height: 320,
+    deviceScaleFactor: 2,
+    row: true,
+    hasTouch: true,
+    isMobile: true,
+  },
   // A 4K monitor at twice the pixels.
   { name: '4k', width: 1920, height: 1080, deviceScaleFactor: 2, row: true },
   // A pupil who set the browser's text larger.
@@ -92,55 +124,64 @@ function inkUnder(page, boxes) {
 describe('viewports', () => {
   for (const viewport of viewports) {
     const { name, width, height, deviceScaleFactor, fontSize } = viewport;
-    test(`${name}: ${width} x ${height} at ratio ${deviceScaleFactor}${fontSize ? `, text ${fontSize} px` : ''}`, where(async () => {
-      const p = await openPage(session, viewport, { fontSize });
-      if (fontSize) {
-        assert.equal(await p.evaluate(() => getComputedStyle(document.body).fontSize), `${fontSize}px`);
-      }
+    test(
+      `${name}: ${width} x ${height} at ratio ${deviceScaleFactor}${fontSize ? `, text ${fontSize} px` : ''}`,
+      where(async () => {
+        const p = await openPage(session, viewport, { fontSize });
+        if (fontSize) {
+          assert.equal(await p.evaluate(() => getComputedStyle(document.body).fontSize), `${fontSize}px`);
+        }
 
-      const boxes = await controlBoxes(p);
-      for (const b of boxes) {
-        assert.ok(b.whole, `${b.id}'s text is cut: ${JSON.stringify(b)}`);
-        assert.ok(
-          b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height,
-          `${b.id} is outside the page: ${JSON.stringify(b)}`,
-        );
-      }
-      for (let i = 0; i < boxes.length; ++i)
-        for (let j = i + 1; j < boxes.length; ++j)
-          assert.ok(!overlap(boxes[i], boxes[j]), `${boxes[i].id} and ${boxes[j].id} overlap`);
+        const boxes = await controlBoxes(p);
+        for (const b of boxes) {
+          assert.ok(b.whole, `${b.id}'s text is cut: ${JSON.stringify(b)}`);
+          assert.ok(
+            b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height,
+            `${b.id} is outside the page: ${JSON.stringify(b)}`,
+          );
+        }
+        for (let i = 0; i < boxes.length; ++i)
+          for (let j = i + 1; j < boxes.length; ++j)
+            assert.ok(!overlap(boxes[i], boxes[j]), `${boxes[i].id} and ${boxes[j].id} overlap`);
 
-      const shown = await p.evaluate(() => {
-        const canvas = document.getElementById('canvas').getBoundingClientRect();
-        const controls = document.querySelector('.controls').getBoundingClientRect();
-        return {
-          scrolls:
-            document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
-          row: getComputedStyle(document.querySelector('.controls')).display === 'block',
-          canvas: [canvas.left, canvas.right, canvas.bottom],
-          // Where the controls flow, the picture starts below them.
-          below: Math.round(canvas.top) >= Math.round(controls.bottom),
-        };
-      });
-      assert.deepEqual(shown, { scrolls: false, row: viewport.row, canvas: [0, width, height], below: !viewport.row });
+        const shown = await p.evaluate(() => {
+          const canvas = document.getElementById('canvas').getBoundingClientRect();
+          const controls = document.querySelector('.controls').getBoundingClientRect();
+          return {
+            scrolls:
+              document.documentElement.scrollWidth > innerWidth ||
+              document.documentElement.scrollHeight > innerHeight,
+            row: getComputedStyle(document.querySelector('.controls')).display === 'block',
+            canvas: [canvas.left, canvas.right, canvas.bottom],
+            // Where the controls flow, the picture starts below them.
+            below: Math.round(canvas.top) >= Math.round(controls.bottom),
+          };
+        });
+        assert.deepEqual(shown, {
+          scrolls: false,
+          row: viewport.row,
+          canvas: [0, width, height],
+          below: !viewport.row,
+        });
 
-      // In a row, the controls stand at their designed places, all scaled
-      // as one: Label1 at 120 twips across, ＥＮＤ's right edge at 6375.
-      if (viewport.row) {
-        const byId = Object.fromEntries(boxes.map((b) => [b.id, b]));
-        const scale = byId.Label1.left / 120;
-        assert.ok(Math.abs(byId.Command3.right / 6375 - scale) < 1 / 6375 + 0.01, JSON.stringify(byId));
-        assert.ok(Math.abs(byId.Text2.left / 3000 - scale) < 0.01, JSON.stringify(byId));
-      }
+        // In a row, the controls stand at their designed places, all scaled
+        // as one: Label1 at 120 twips across, ＥＮＤ's right edge at 6375.
+        if (viewport.row) {
+          const byId = Object.fromEntries(boxes.map((b) => [b.id, b]));
+          const scale = byId.Label1.left / 120;
+          assert.ok(Math.abs(byId.Command3.right / 6375 - scale) < 1 / 6375 + 0.01, JSON.stringify(byId));
+          assert.ok(Math.abs(byId.Text2.left / 3000 - scale) < 0.01, JSON.stringify(byId));
+        }
 
-      // A tap or a click on ＧＲＡＦ, where the layout put it, draws; and
-      // no control stands over the picture's ink.
-      if (viewport.hasTouch) await p.tap('#Command1');
-      else await p.click('#Command1');
-      assert.equal(await canvasBlank(p), false);
-      assert.deepEqual(await inkUnder(p, boxes), {}, 'ink pixels under each control');
-      await p.screenshot({ path: path.join(screenshots, `${name}.png`) });
-      await p.close();
-    }));
+        // A tap or a click on ＧＲＡＦ, where the layout put it, draws; and
+        // no control stands over the picture's ink.
+        if (viewport.hasTouch) await p.tap('#Command1');
+        else await p.click('#Command1');
+        assert.equal(await canvasBlank(p), false);
+        assert.deepEqual(await inkUnder(p, boxes), {}, 'ink pixels under each control');
+        await p.screenshot({ path: path.join(screenshots, `${name}.png`) });
+        await p.close();
+      }),
+    );
   }
 });

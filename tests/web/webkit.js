@@ -5,7 +5,6 @@
 // through real input events (WebDriver's actions).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import fs from 'node:fs';
 import net from 'node:net';
 
 const miniBrowser = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -93,7 +92,8 @@ export class WebKitBrowser {
 
   // A new window, drawing at this device pixel ratio.
   async newPage({ ratio = 1 } = {}) {
-    if (!Number.isInteger(ratio)) throw new Unsupported(`WebKitGTK takes only whole device pixel ratios, not ${ratio}`);
+    if (!Number.isInteger(ratio))
+      throw new Unsupported(`WebKitGTK takes only whole device pixel ratios, not ${ratio}`);
     const driver = await Driver.start(ratio);
     const { sessionId } = await driver.send('POST', '/session', {
       capabilities: {
@@ -116,8 +116,12 @@ export class WebKitBrowser {
 function watchErrors() {
   if (window.normgraphErrors) return;
   const errors = (window.normgraphErrors = []);
-  window.addEventListener('error', (event) => errors.push(`${event.message} at ${event.filename}:${event.lineno}`));
-  window.addEventListener('unhandledrejection', (event) => errors.push(`unhandled rejection: ${event.reason}`));
+  window.addEventListener('error', (event) =>
+    errors.push(`${event.message} at ${event.filename}:${event.lineno}`),
+  );
+  window.addEventListener('unhandledrejection', (event) =>
+    errors.push(`unhandled rejection: ${event.reason}`),
+  );
   const consoleError = console.error;
   console.error = (...args) => {
     errors.push(args.join(' '));
@@ -141,10 +145,20 @@ class WebKitPage {
     this.#session = session;
     this.ratio = ratio;
     this.keyboard = {
-      press: (key) => this.#keys([['keyDown', key], ['keyUp', key]]),
+      press: (key) =>
+        this.#keys([
+          ['keyDown', key],
+          ['keyUp', key],
+        ]),
       down: (key) => this.#keys([['keyDown', key]]),
       up: (key) => this.#keys([['keyUp', key]]),
-      type: (text) => this.#keys([...text].flatMap((c) => [['keyDown', c], ['keyUp', c]])),
+      type: (text) =>
+        this.#keys(
+          [...text].flatMap((c) => [
+            ['keyDown', c],
+            ['keyUp', c],
+          ]),
+        ),
     };
   }
 
@@ -278,7 +292,8 @@ class WebKitPage {
   async click(selector, { count = 1 } = {}) {
     const element = { [elementKey]: await this.#element(selector) };
     const actions = [{ type: 'pointerMove', origin: element, x: 0, y: 0, duration: 0 }];
-    for (let i = 0; i < count; ++i) actions.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+    for (let i = 0; i < count; ++i)
+      actions.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
     await this.#send('POST', '/actions', {
       actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
     });
@@ -306,7 +321,9 @@ class WebKitPage {
   // (its media queries, its vw, its resize observer) is the phone's.
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
     if (deviceScaleFactor !== this.ratio) {
-      throw new Unsupported(`a WebKitGTK window keeps the device pixel ratio it was opened with (${this.ratio})`);
+      throw new Unsupported(
+        `a WebKitGTK window keeps the device pixel ratio it was opened with (${this.ratio})`,
+      );
     }
     const [innerWidth, innerHeight, outerWidth, outerHeight] = await this.evaluate(() => [
       window.innerWidth,
@@ -337,7 +354,9 @@ class WebKitPage {
   // it composites, the canvas among it.
   async screenshot({ path }) {
     // What the page last drew reaches the window with the next frames.
-    await this.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await this.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+    );
     const { x, y } = await this.#send('GET', '/window/rect');
     const [width, height] = await this.evaluate(() => [innerWidth, innerHeight]);
     const r = this.ratio;

@@ -29,4 +29,5 @@ def centre(name):
 if __name__ == "__main__":
     # For a shell (python3 -m harness.design NAME): the centre of the control named, as "x y".
     import sys
+
     print(*centre(sys.argv[1]))

@@ -25,6 +25,7 @@ END = centre("Command3")
 class Driver:
     """Starts the program in a private X server for each test, and drives it.
     A test class names the program's command line (command())."""
+
     xserver = None
     window_manager = False
     extra_env = {}  # what a test's desktop adds to the program's environment
@@ -43,8 +44,12 @@ class Driver:
 
     def setUp(self):
         self.window = None
-        self.program = subprocess.Popen(self.command(), env=dict(self.xserver.env, **self.extra_env),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.program = subprocess.Popen(
+            self.command(),
+            env=dict(self.xserver.env, **self.extra_env),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
+        )
         self.addCleanup(self.stop_program)
         self.window = self.find_window("Form1")
 
@@ -75,12 +80,14 @@ class Driver:
     # --- the X server, through xdotool and import ---------------------------
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.xserver.env, check=True,
-                              capture_output=True, text=True).stdout
+        return subprocess.run(
+            ["xdotool", *args], env=self.xserver.env, check=True, capture_output=True, text=True
+        ).stdout
 
     def windows(self, name):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                              env=self.xserver.env, capture_output=True, text=True).stdout.split()
+        return subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", name], env=self.xserver.env, capture_output=True, text=True
+        ).stdout.split()
 
     def find_window(self, name):
         """The program's window of this title, once shown."""
@@ -117,8 +124,9 @@ class Driver:
         name = BOXES[box][0]
         if not shown:
             # An empty box has nothing to copy: it is seen empty instead.
-            self.wait_for(lambda s: None if self.box_empty(s, box)
-                          else "the %s box still holds text after emptying it" % name)
+            self.wait_for(
+                lambda s: None if self.box_empty(s, box) else "the %s box still holds text after emptying it" % name
+            )
             return
         problem = box_problem(self.clipboard, self.press, name, typed, shown, self.alive)
         if problem:
@@ -131,18 +139,26 @@ class Driver:
         """No text in the box: nothing inked inside its frame but a text cursor."""
         x, y, width, height = (round(v * self.scale) for v in BOXES[box][1])
         inset = round(3 * self.scale)
-        inked = [i for i in range(x + inset, x + width - inset)
-                 if any(screen.ink(i, j) for j in range(y + inset, y + height - inset))]
+        inked = [
+            i
+            for i in range(x + inset, x + width - inset)
+            if any(screen.ink(i, j) for j in range(y + inset, y + height - inset))
+        ]
         return len(inked) <= 2
 
     def screen(self):
         width, height = self.geometry(self.window)[2:]
         # The window itself: under a window manager, its place on the screen
         # as xdotool reports it leaves out the frame.
-        shot = subprocess.run(["import", "-window", self.window, "png:-"], env=self.xserver.env,
-                              check=True, capture_output=True).stdout
-        gray = subprocess.run(["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
-                              input=shot, check=True, capture_output=True).stdout
+        shot = subprocess.run(
+            ["import", "-window", self.window, "png:-"], env=self.xserver.env, check=True, capture_output=True
+        ).stdout
+        gray = subprocess.run(
+            ["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
+            input=shot,
+            check=True,
+            capture_output=True,
+        ).stdout
         self.assertEqual(len(gray), width * height)
         return picture.Screen(gray, width, height)
 
@@ -158,6 +174,7 @@ class Driver:
             screen = self.screen()
             last[0] = problem(screen)
             return screen if last[0] is None else None
+
         screen = until(fine, self.alive)
         if screen is None:
             self.fail(last[0] if self.alive() else "the program ended (%s): %s" % (last[0], self.said()))

@@ -36,8 +36,9 @@ class Clipboard:
 
     def clear(self):
         """Takes the clipboard from whoever holds it, so a copy made next is seen as new."""
-        request.SetSelectionOwner(display=self.connection.display, window=X.NONE,
-                                  selection=self.selection, time=X.CurrentTime)
+        request.SetSelectionOwner(
+            display=self.connection.display, window=X.NONE, selection=self.selection, time=X.CurrentTime
+        )
         self.connection.sync()
 
     def text(self, alive):
@@ -95,9 +96,15 @@ class Offer(Clipboard):
             request_event.requestor.change_property(prop, self.utf8, 8, self.offered)
         else:
             prop = X.NONE  # refused
-        request_event.requestor.send_event(event.SelectionNotify(
-            time=request_event.time, requestor=request_event.requestor, selection=request_event.selection,
-            target=target, property=prop))
+        request_event.requestor.send_event(
+            event.SelectionNotify(
+                time=request_event.time,
+                requestor=request_event.requestor,
+                selection=request_event.selection,
+                target=target,
+                property=prop,
+            )
+        )
         self.connection.flush()
 
     def close(self):

@@ -50,7 +50,7 @@ class Screen:
         return min(range(left, right + 1), key=lambda x: self.gray(x, y))
 
     def plot_area(self):
-        return self.data[self.plot_top * self.width:]
+        return self.data[self.plot_top * self.width :]
 
     def ink_runs(self, left, top, right, bottom):
         """The runs of inked columns in a box, [first, last] from its left:
@@ -67,6 +67,7 @@ class Screen:
 
 
 # What is wrong with a screenshot, or None when nothing is.
+
 
 def drawn_problem(screen):
     return "something is drawn" if any(v < 160 for v in screen.plot_area()) else None
@@ -105,7 +106,12 @@ def picture_problem(screen, mean, sd, marker=marker_problem):
         return found
     for x in (mean + 0.05, mean - 0.5, mean + 0.5):
         col = screen.column(x)
-        if abs(screen.darkest_row(col, screen.plot_top, screen.row(0.1))
-               - screen.row(density(screen.world_x(col), mean, sd))) > 2:
+        if (
+            abs(
+                screen.darkest_row(col, screen.plot_top, screen.row(0.1))
+                - screen.row(density(screen.world_x(col), mean, sd))
+            )
+            > 2
+        ):
             return "curve (mean %s, sd %s) not where the density puts it at x = %s" % (mean, sd, x)
     return None

@@ -49,18 +49,30 @@ class WestonServer:
         env["XDG_RUNTIME_DIR"] = self.runtime
         self.log = open(os.path.join(self.runtime, "weston.log"), "w+")
         self.process = subprocess.Popen(
-            ["weston", *_options(), "--config=" + config, "--socket=" + self.socket, "--debug",
-             "--width=%d" % width, "--height=%d" % height],
-            env=env, stdout=self.log, stderr=subprocess.STDOUT)
-        if not until(lambda: os.path.exists(os.path.join(self.runtime, self.socket)),
-                     alive=lambda: self.process.poll() is None):
+            [
+                "weston",
+                *_options(),
+                "--config=" + config,
+                "--socket=" + self.socket,
+                "--debug",
+                "--width=%d" % width,
+                "--height=%d" % height,
+            ],
+            env=env,
+            stdout=self.log,
+            stderr=subprocess.STDOUT,
+        )
+        if not until(
+            lambda: os.path.exists(os.path.join(self.runtime, self.socket)), alive=lambda: self.process.poll() is None
+        ):
             said = self.said()
             self.stop()
             raise RuntimeError("weston did not start: " + said)
         # Natively on Wayland; the window's own decorations would only stand
         # between the screenshot and the client area.
-        self.env = dict(env, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland",
-                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+        self.env = dict(
+            env, WAYLAND_DISPLAY=self.socket, QT_QPA_PLATFORM="wayland", QT_WAYLAND_DISABLE_WINDOWDECORATION="1"
+        )
         self.env.pop("QT_SCALE_FACTOR", None)
 
     def said(self):
@@ -71,8 +83,9 @@ class WestonServer:
         """The whole output as a PNG, taken with weston-screenshooter."""
         shots = tempfile.mkdtemp(dir=self.runtime)
         try:
-            subprocess.run(["weston-screenshooter"], cwd=shots, env=self.env, check=True,
-                           capture_output=True, timeout=remaining())
+            subprocess.run(
+                ["weston-screenshooter"], cwd=shots, env=self.env, check=True, capture_output=True, timeout=remaining()
+            )
             taken = glob.glob(os.path.join(shots, "*.png"))
             if len(taken) != 1:
                 raise RuntimeError("weston-screenshooter left %s" % taken)

@@ -28,7 +28,10 @@ class XServer:
         # and a program started in that moment cannot connect.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         os.close(write)
         with os.fdopen(read) as f:
             number = f.readline().strip()
@@ -37,21 +40,26 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         # The toolkit's own platform and scale settings would bypass the server.
-        self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR")}
+        self.env = {
+            k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR")
+        }
         self.env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime)
         if window_manager:
             self._start_window_manager()
 
     def _start_window_manager(self):
         from Xlib import display  # python3-xlib, only where a window manager is asked for
-        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        self.window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
         connection = display.Display(self.display)
         try:
             check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
-            if not until(lambda: connection.screen().root.get_full_property(check, 0) is not None,
-                         alive=lambda: self.window_manager.poll() is None):
+            if not until(
+                lambda: connection.screen().root.get_full_property(check, 0) is not None,
+                alive=lambda: self.window_manager.poll() is None,
+            ):
                 self.stop()
                 raise RuntimeError("openbox did not start")
         finally:
