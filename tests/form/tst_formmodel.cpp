@@ -1,6 +1,7 @@
 // The form as every view runs it: its commands' answers, the boxes' texts and
 // the picture's description, and the design table the views are built from.
 #include "RecordingSurface.h"
+#include "RefusalTable.h"
 #include "TableNames.h"
 #include "form/FormDesign.h"
 #include "form/FormModel.h"
@@ -14,27 +15,18 @@
 using Op = RecordingSurface::Op;
 using Box = FormModel::Box;
 
+// Found by GoogleTest beside the row's own type.
+PRINTED_BY_NAME(RefusalRow)
+
 namespace {
 
-constexpr std::u16string_view kEmpty = u"偏差値・平均値を入力してください";
-constexpr std::u16string_view kNotNumber = u"偏差値・平均値には数値を入力してください";
-constexpr std::u16string_view kNotPositive = u"標準偏差値には正の数値を入力してください";
-
-struct Refused {
-    const char* name;
-    std::u16string_view deviation, mean;
-    std::u16string_view message;
-    Box putRight;
-};
-PRINTED_BY_NAME(Refused)
-
-class FormModelRefuses : public testing::TestWithParam<Refused> {};
+class FormModelRefuses : public testing::TestWithParam<RefusalRow> {};
 
 // A refused GRAF says why and which box to put right, and changes nothing:
 // no drawing, no description.
 TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
 {
-    const Refused& c = GetParam();
+    const RefusalRow& c = GetParam();
     RecordingSurface surface;
     FormModel model(surface);
     model.edit(Box::Text1, c.deviation);
@@ -43,26 +35,13 @@ TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
     const FormModel::Result result = model.graf();
     EXPECT_TRUE(result.refused());
     EXPECT_EQ(result.message, c.message);
-    EXPECT_EQ(result.putRight, c.putRight);
+    EXPECT_EQ(FormModel::name(result.putRight), c.putRight);
     EXPECT_FALSE(result.describedAfresh);
     EXPECT_TRUE(surface.calls.empty());
     EXPECT_EQ(model.description(), u"なし");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FormModelRefuses,
-    testing::Values(Refused{"deviation empty", u"", u"5", kEmpty, Box::Text1},
-                    Refused{"both empty", u"", u"", kEmpty, Box::Text1},
-                    Refused{"mean empty", u"0.6", u"", kEmpty, Box::Text2},
-                    Refused{"deviation not a number", u"abc", u"5", kNotNumber, Box::Text1},
-                    Refused{"mean not a number", u"0.65", u"5x", kNotNumber, Box::Text2},
-                    // Both wrong: the first box in the form is the one to put right first.
-                    Refused{"both not numbers", u"abc", u"xyz", kNotNumber, Box::Text1},
-                    Refused{"deviation not a number, mean empty", u"abc", u"", kEmpty, Box::Text2},
-                    Refused{"deviation zero, mean not a number", u"0", u"x", kNotNumber, Box::Text2},
-                    Refused{"deviation zero", u"0", u"5", kNotPositive, Box::Text1},
-                    Refused{"deviation negative", u"-1", u"5", kNotPositive, Box::Text1}),
-    ROW_NAMES);
+INSTANTIATE_TEST_SUITE_P(Texts, FormModelRefuses, testing::ValuesIn(kRefusals), ROW_NAMES);
 
 TEST(FormModel, startsWithTheDesignsTextsAndAnEmptyPicture)
 {

@@ -13,11 +13,10 @@ const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.r
 // hashes hold.
 const designed = { width: 507, height: 329, deviceScaleFactor: 1 };
 
-const messages = {
-  empty: '偏差値・平均値を入力してください',
-  notNumber: '偏差値・平均値には数値を入力してください',
-  notPositive: '標準偏差値には正の数値を入力してください',
-};
+// Every refused ＧＲＡＦ, from the table every view's tests share.
+const refusals = JSON.parse(
+  fs.readFileSync(new URL('../form/refusals.json', import.meta.url), { encoding: 'utf8' }),
+);
 
 const session = startSession();
 let page;
@@ -114,18 +113,9 @@ describe('the form', () => {
   // Each message, in a modal dialog with the program's title; OK takes the
   // focus back to the box to put right, its text selected, and nothing is
   // drawn.
-  for (const [deviation, mean, message, box] of [
-    ['', '5', messages.empty, 'Text1'],
-    ['', '', messages.empty, 'Text1'],
-    ['0.6', '', messages.empty, 'Text2'],
-    ['abc', '5', messages.notNumber, 'Text1'],
-    ['0.6', '5x', messages.notNumber, 'Text2'],
-    ['abc', 'xyz', messages.notNumber, 'Text1'],
-    ['1e99', '5', messages.notNumber, 'Text1'],
-    ['0', '5', messages.notPositive, 'Text1'],
-    ['-0.6', '5', messages.notPositive, 'Text1'],
-  ]) {
-    test(`"${deviation}" and "${mean}": ${message}, then back to ${box}`, async () => {
+  for (const { name, deviation, mean, message: key, putRight: box } of refusals.rows) {
+    const message = refusals.messages[key];
+    test(`${name} ("${deviation}" and "${mean}"): ${message}, then back to ${box}`, async () => {
       await retype('Text1', deviation);
       await retype('Text2', mean);
       await page.click('#Command1');

@@ -1,4 +1,5 @@
 #include "BitExact.h"
+#include "RefusalTable.h"
 #include "UserActions.h"
 #include "window/Canvas.h"
 #include "window/Form1.h"
@@ -664,9 +665,6 @@ void TestForm1::input_data()
     QTest::addColumn<float>("sngh");
     QTest::addColumn<QString>("fix");  // the text box focused after the message
 
-    const QString empty = u"偏差値・平均値を入力してください"_s;
-    const QString notNumber = u"偏差値・平均値には数値を入力してください"_s;
-    const QString notPositive = u"標準偏差値には正の数値を入力してください"_s;
     const float sd = 0x1.333334p-1f;  // 0.6 as a float
 
     QTest::newRow("defaults") << "0.6"
@@ -681,37 +679,16 @@ void TestForm1::input_data()
                                          << "1000" << QString() << sd << 995.0f << QString();
     QTest::newRow("tiny deviation, peak clipped") << "1e-39"
                                                   << "5" << QString() << 0x1.5c73p-130f << 0.0f << QString();
-    QTest::newRow("deviation empty") << ""
-                                     << "5" << empty << 0.0f << 0.0f << "Text1";
-    QTest::newRow("mean empty") << "0.6"
-                                << "" << empty << 0.0f << 0.0f << "Text2";
-    QTest::newRow("both empty: one message") << ""
-                                             << "" << empty << 0.0f << 0.0f << "Text1";
-    QTest::newRow("blank") << " "
-                           << "5" << notNumber << 0.0f << 0.0f << "Text1";
-    QTest::newRow("letters") << "abc"
-                             << "5" << notNumber << 0.0f << 0.0f << "Text1";
-    QTest::newRow("letters in the mean") << "0.6"
-                                         << "x" << notNumber << 0.0f << 0.0f << "Text2";
-    QTest::newRow("beyond float") << "1e39"
-                                  << "5" << notNumber << 0.0f << 0.0f << "Text1";
-    QTest::newRow("inf") << "inf"
-                         << "5" << notNumber << 0.0f << 0.0f << "Text1";
-    QTest::newRow("nan") << "0.6"
-                         << "nan" << notNumber << 0.0f << 0.0f << "Text2";
-    QTest::newRow("zero") << "0"
-                          << "5" << notPositive << 0.0f << 0.0f << "Text1";
-    QTest::newRow("negative") << "-0.6"
-                              << "5" << notPositive << 0.0f << 0.0f << "Text1";
     QTest::newRow("pasted line breaks") << "0.6\r\n"
                                         << "5\n"
                                         << QString() << sd << 0.0f << QString();
-    QTest::newRow("mean not a number, deviation not positive") << "-1"
-                                                               << "x" << notNumber << 0.0f << 0.0f << "Text2";
-    QTest::newRow("both not numbers: the deviation first") << "abc"
-                                                           << "xyz" << notNumber << 0.0f << 0.0f << "Text1";
-    QTest::newRow("negative zero") << "-0"
-                                   << "5" << notPositive << 0.0f << 0.0f << "Text1";
+    // Every refusal, from the table every view's tests share.
+    const auto text = [](std::u16string_view units) {
+        return QStringView(units.data(), units.size()).toString();
+    };
+    for (const RefusalRow& row : kRefusals)
+        QTest::newRow(row.name) << text(row.deviation) << text(row.mean) << text(row.message) << 0.0f << 0.0f
+                                << QString::fromLatin1(row.putRight.data(), qsizetype(row.putRight.size()));
 }
 
 // Each input gives its picture, or its message and no change at all.
