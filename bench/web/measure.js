@@ -20,8 +20,16 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 // What the user downloads: every file the page loads, gzipped at level 9 as
 // the server sends it.
 function downloadSizes() {
-  const files = ['index.html', 'app.js', 'design-layout.js', 'picture-view.js', 'program.js', 'flow.css',
-    'normgraph.js', 'normgraph.wasm'];
+  const files = [
+    'index.html',
+    'app.js',
+    'design-layout.js',
+    'picture-view.js',
+    'program.js',
+    'flow.css',
+    'normgraph.js',
+    'normgraph.wasm',
+  ];
   const rows = files.map((file) => {
     const bytes = fs.readFileSync(path.join(siteDir, file));
     return { file, bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
@@ -43,7 +51,12 @@ function bareSite() {
 
 // A school's network as the bench plays it: 40 ms there and back, 10 Mbit/s
 // down and 5 up.
-const schoolNetwork = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 };
+const schoolNetwork = {
+  offline: false,
+  latency: 40,
+  downloadThroughput: 10e6 / 8,
+  uploadThroughput: 5e6 / 8,
+};
 
 // Navigation to first paint, in a fresh context each time (no cache, no
 // service worker), alternating the pages so that all see the same machine;
@@ -62,7 +75,9 @@ async function firstPaints(browser, urls, network) {
       }
       await page.goto(url, { waitUntil: 'load' });
       await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-      times[name].push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
+      times[name].push(
+        await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime),
+      );
       await context.close();
     }
   }
@@ -94,7 +109,11 @@ async function clicks(browser, url, viewport) {
     // First the just-in-time compilers have their say.
     for (let i = 0; i < count; ++i) click();
     const times = Array.from({ length: count }, click);
-    return { mean: times.reduce((a, b) => a + b) / count, best: Math.min(...times), isolated: crossOriginIsolated };
+    return {
+      mean: times.reduce((a, b) => a + b) / count,
+      best: Math.min(...times),
+      isolated: crossOriginIsolated,
+    };
   }, runs * 100);
   await page.evaluate(() => {
     window.clicks = [];
@@ -116,12 +135,22 @@ async function clicks(browser, url, viewport) {
 // own defaults (a phone on a throttled network), in Debian's Chromium.
 function lighthouse(url) {
   const report = path.join(os.tmpdir(), `normgraph-lighthouse-${process.pid}.json`);
-  const command = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', '.bin', 'lighthouse');
+  const command = path.join(
+    path.dirname(new URL(import.meta.url).pathname),
+    'node_modules',
+    '.bin',
+    'lighthouse',
+  );
   const run = spawnSync(
     command,
-    [url, '--quiet', '--output=json', `--output-path=${report}`,
+    [
+      url,
+      '--quiet',
+      '--output=json',
+      `--output-path=${report}`,
       '--only-categories=performance,accessibility,best-practices',
-      '--chrome-flags=--headless=new --no-sandbox --disable-gpu'],
+      '--chrome-flags=--headless=new --no-sandbox --disable-gpu',
+    ],
     { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM ?? '/usr/bin/chromium' }, stdio: 'inherit' },
   );
   if (run.status !== 0) throw new Error(`lighthouse failed (${run.status})`);
@@ -132,15 +161,23 @@ function lighthouse(url) {
 
 const sizes = downloadSizes();
 console.log('== what the user downloads (gzip -9)');
-for (const row of sizes.rows) console.log(`${row.file.padEnd(18)} ${String(row.bytes).padStart(7)} B  ${String(row.gzipped).padStart(6)} B gzipped`);
-console.log(`${'total'.padEnd(18)} ${' '.repeat(9)}  ${String(sizes.total).padStart(6)} B gzipped (${(sizes.total / 1024).toFixed(1)} KiB)`);
+for (const row of sizes.rows)
+  console.log(
+    `${row.file.padEnd(18)} ${String(row.bytes).padStart(7)} B  ${String(row.gzipped).padStart(6)} B gzipped`,
+  );
+console.log(
+  `${'total'.padEnd(18)} ${' '.repeat(9)}  ${String(sizes.total).padStart(6)} B gzipped (${(sizes.total / 1024).toFixed(1)} KiB)`,
+);
 
 const site = await serveSite();
 const bareDir = bareSite();
 const bare = await serveSite(0, bareDir);
 const browser = await launchBrowser();
 try {
-  for (const [name, network] of [['loopback', null], ['a school network (40 ms, 10 Mbit/s)', schoolNetwork]]) {
+  for (const [name, network] of [
+    ['loopback', null],
+    ['a school network (40 ms, 10 Mbit/s)', schoolNetwork],
+  ]) {
     const paints = await firstPaints(browser, { page: site.url, bare: bare.url }, network);
     console.log(`== navigation to first contentful paint over ${name}, median of ${runs} fresh loads each`);
     console.log(`bare page  ${ms(median(paints.bare))}  (best ${ms(best(paints.bare))})`);
@@ -149,14 +186,20 @@ try {
   }
 
   for (const ratio of [1, 1.5, 2]) {
-    const { handler, toFrame } = await clicks(browser, site.url, { width: 507, height: 329, deviceScaleFactor: ratio });
+    const { handler, toFrame } = await clicks(browser, site.url, {
+      width: 507,
+      height: 329,
+      deviceScaleFactor: ratio,
+    });
     console.log(`== ＧＲＡＦ click at 507 x 329, ratio ${ratio}`);
     console.log(
       `handler: command, rasterise, canvas, description  best ${(handler.best * 1000).toFixed(0)} µs, ` +
         `mean ${(handler.mean * 1000).toFixed(0)} µs over ${runs * 100} clicks` +
         (handler.isolated ? '' : ' (clock not isolated: 100 µs steps)'),
     );
-    console.log(`mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`);
+    console.log(
+      `mouse event to the frame that shows the picture   median ${ms(median(toFrame))}  largest ${ms(Math.max(...toFrame))} over ${toFrame.length} clicks`,
+    );
   }
 
   const report = lighthouse(site.url);
@@ -164,7 +207,12 @@ try {
   for (const category of Object.values(report.categories)) {
     console.log(`${category.title.padEnd(16)} ${Math.round(category.score * 100)}`);
   }
-  for (const audit of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift']) {
+  for (const audit of [
+    'first-contentful-paint',
+    'largest-contentful-paint',
+    'total-blocking-time',
+    'cumulative-layout-shift',
+  ]) {
     console.log(`  ${report.audits[audit].title}: ${report.audits[audit].displayValue}`);
   }
 } finally {

@@ -176,16 +176,7 @@ class InputMethodTest(unittest.TestCase):
         self.xdotool("mousemove", "--window", self.window, str(place[0]), str(place[1]), "click", "1")
 
     def screen(self):
-        shot = subprocess.run(
-            ["import", "-window", self.window, "png:-"], env=self.xserver.env, check=True, capture_output=True
-        ).stdout
-        gray = subprocess.run(
-            ["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
-            input=shot,
-            check=True,
-            capture_output=True,
-        ).stdout
-        return picture.Screen(gray, picture.WIDTH, picture.HEIGHT)
+        return picture.Screen(self.xserver.grey_shot(self.window), picture.WIDTH, picture.HEIGHT)
 
     def pixels(self, screen, box):
         x, y, width, height = box

@@ -40,6 +40,7 @@ HINT = place("Label3")
 class WineTest(Driver, unittest.TestCase):
     window_manager = True  # Wine's windows are then the client area alone
     dpi = 96  # Windows' display scaling: 100 %
+    marker_either_side = True  # the window is scaled: x can fall on a pixel's edge
 
     def command(self):
         if PROGRAM.endswith(".lnk"):
@@ -71,23 +72,6 @@ class WineTest(Driver, unittest.TestCase):
         if cls.prefix_dir:
             shutil.rmtree(cls.prefix_dir, ignore_errors=True)
         super().tearDownClass()
-
-    @staticmethod
-    def marker_problem(screen, x):
-        # At a scaled width the marker's x can fall on a pixel's edge, and
-        # the marker, kept to whole pixels, on either side of it.
-        col = screen.column(x)
-        found = screen.darkest_column(screen.row(0.9), col - 6, col + 6)
-        if abs(found - col) > 1:
-            return "marker not at x = %s" % x
-        if not screen.ink(found, screen.row(0.99)):
-            return "marker not up to y = 1 at x = %s" % x
-        if screen.ink(found, screen.row(1.0) - 3):
-            return "marker taller than one unit"
-        return None
-
-    def picture_problem(self, screen, mean, sd):
-        return picture.picture_problem(screen, mean, sd, self.marker_problem)
 
     def end_program(self):
         # The program itself runs in Wine's processes, which end with the prefix's server.

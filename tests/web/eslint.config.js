@@ -1,4 +1,4 @@
-// The page's scripts and their tests, linted with ESLint's recommended
+// The page's scripts, their tests and benchmarks, linted with ESLint's recommended
 // rules: the page's modules run in browsers, the tests in node (and pass
 // functions into pages, where browser globals hold).
 import js from '@eslint/js';
@@ -13,7 +13,7 @@ export default [
     languageOptions: { globals: { ...globals.browser, ...globals.serviceworker } },
   },
   {
-    files: ['tests/web/**/*.js'],
+    files: ['tests/web/**/*.js', 'bench/web/**/*.js'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   { ignores: ['**/node_modules/', 'build/'] },

@@ -30,6 +30,7 @@ class Driver:
     window_manager = False
     extra_env = {}  # what a test's desktop adds to the program's environment
     scale = 1  # of the layout, from the design's
+    marker_either_side = False  # of its designed column (see picture.marker_problem)
 
     @classmethod
     def setUpClass(cls):
@@ -150,15 +151,7 @@ class Driver:
         width, height = self.geometry(self.window)[2:]
         # The window itself: under a window manager, its place on the screen
         # as xdotool reports it leaves out the frame.
-        shot = subprocess.run(
-            ["import", "-window", self.window, "png:-"], env=self.xserver.env, check=True, capture_output=True
-        ).stdout
-        gray = subprocess.run(
-            ["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
-            input=shot,
-            check=True,
-            capture_output=True,
-        ).stdout
+        gray = self.xserver.grey_shot(self.window)
         self.assertEqual(len(gray), width * height)
         return picture.Screen(gray, width, height)
 
@@ -192,8 +185,9 @@ class Driver:
     # --- what the picture must show ------------------------------------------
 
     drawn_problem = staticmethod(picture.drawn_problem)
-    marker_problem = staticmethod(picture.marker_problem)
-    picture_problem = staticmethod(picture.picture_problem)
+
+    def picture_problem(self, screen, mean, sd):
+        return picture.picture_problem(screen, mean, sd, self.marker_either_side)
 
     def assert_nothing_drawn(self):
         return self.wait_for(self.drawn_problem)

@@ -85,23 +85,28 @@ def range_hint_problem(screen, left, top, right, bottom):
     return None
 
 
-def marker_problem(screen, x):
+def marker_problem(screen, x, either_side=False):
+    """The marker at x, one unit tall. With either_side, at a scaled width,
+    where x can fall on a pixel's edge and the marker, kept to whole pixels,
+    on either side of it."""
     col = screen.column(x)
-    if abs(screen.darkest_column(screen.row(0.9), col - 6, col + 6) - col) > 1:
+    found = screen.darkest_column(screen.row(0.9), col - 6, col + 6)
+    if abs(found - col) > 1:
         return "marker not at x = %s" % x
-    if not screen.ink(col, screen.row(0.99)):
+    at = found if either_side else col
+    if not screen.ink(at, screen.row(0.99)):
         return "marker not up to y = 1 at x = %s" % x
-    if screen.ink(col, screen.row(1.0) - 3):
+    if screen.ink(at, screen.row(1.0) - 3):
         return "marker taller than one unit"
     return None
 
 
-def picture_problem(screen, mean, sd, marker=marker_problem):
+def picture_problem(screen, mean, sd, either_side=False):
     axis = screen.row(0)
     for x in (0.3, 9.7):
         if abs(screen.darkest_row(screen.column(x), axis - 6, axis + 6) - axis) > 1:
             return "axis not at y = 0"
-    found = marker(screen, mean)
+    found = marker_problem(screen, mean, either_side)
     if found:
         return found
     for x in (mean + 0.05, mean - 0.5, mean + 0.5):

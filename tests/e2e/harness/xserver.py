@@ -65,6 +65,19 @@ class XServer:
         finally:
             connection.close()
 
+    def grey_shot(self, window):
+        """A window's pixels, as ImageMagick's import sees them, in 8-bit grey
+        levels, row by row."""
+        shot = subprocess.run(
+            ["import", "-window", window, "png:-"], env=self.env, check=True, capture_output=True
+        ).stdout
+        return subprocess.run(
+            ["convert", "png:-", "-colorspace", "Gray", "-depth", "8", "gray:-"],
+            input=shot,
+            check=True,
+            capture_output=True,
+        ).stdout
+
     def stop(self):
         if self.window_manager and self.window_manager.poll() is None:
             self.window_manager.terminate()
