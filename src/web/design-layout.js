@@ -19,16 +19,13 @@ export class DesignLayout {
     this.#flow.media = this.#flowWhere;
     row.style.setProperty('--scale', '1');
     if (getComputedStyle(row).display !== 'block') return; // flowing already
-    const controls = [...row.children].map((element) => ({ element, twips: designOf(element) }));
-    const rowWidth = Number(getComputedStyle(row).getPropertyValue('--row-width'));
     // The least scale at which each text fits: a box's or a button's inside
-    // its frame (scale * designed >= text + frame), a label's before the
-    // next control beside it.
+    // its frame (scale * designed >= text + frame), a label's ink across its
+    // own designed width, as in the desktop's window.
     let scale = 1;
-    for (const { element, twips } of controls) {
+    for (const element of row.children) {
       if (isLabel(element)) {
-        const room = roomBeside(twips, controls, rowWidth) * twipOf(element);
-        scale = Math.max(scale, textWidth(element) / room);
+        scale = Math.max(scale, inkWidth(element) / (designedWidth(element) * twipOf(element)));
         continue;
       }
       const frameX = element.offsetWidth - element.clientWidth;
@@ -48,13 +45,9 @@ export class DesignLayout {
   }
 }
 
-// A control's designed place in twips, as the style sheet gives it.
-function designOf(element) {
-  const style = getComputedStyle(element);
-  const [left, top, width, height] = ['--left', '--top', '--width', '--height'].map((name) =>
-    Number(style.getPropertyValue(name)),
-  );
-  return { left, top, right: left + width, bottom: top + height };
+// A control's designed width in twips, as the style sheet gives it.
+function designedWidth(element) {
+  return Number(getComputedStyle(element).getPropertyValue('--width'));
 }
 
 // Pixels per twip at scale 1: the element's font size over 180.
@@ -62,24 +55,40 @@ function twipOf(element) {
   return parseFloat(getComputedStyle(element).fontSize) / 180;
 }
 
-function textWidth(element) {
-  const text = document.createRange();
-  text.selectNodeContents(element);
-  return text.getBoundingClientRect().width;
+// How far a label's text inks from its left edge, in CSS pixels: the text
+// drawn in its font, and its last column with ink found, as the desktop
+// measures it. measureText's ink box is no help: in WebKit it is the advance.
+// Where a browser adds noise to what a canvas reads back (against
+// fingerprinting), ink shows past any glyph's reach, and the advance is
+// taken instead.
+const inkCanvas = document.createElement('canvas');
+
+function inkWidth(element) {
+  const style = getComputedStyle(element);
+  const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const text = element.textContent;
+  const em = parseFloat(style.fontSize);
+  const context = inkCanvas.getContext('2d', { willReadFrequently: true });
+  context.font = font;
+  const advance = context.measureText(text).width;
+  // Four samples a pixel, and an em of room on either side for overhangs.
+  const ratio = 4;
+  const width = Math.ceil((advance + 2 * em) * ratio);
+  const height = Math.ceil(2 * em * ratio);
+  inkCanvas.width = width; // which clears the canvas and its state
+  inkCanvas.height = height;
+  context.scale(ratio, ratio);
+  context.font = font;
+  context.textBaseline = 'middle';
+  context.fillText(text, em, em);
+  const { data } = context.getImageData(0, 0, width, height);
+  const inked = (x) => {
+    for (let y = 0; y < height; ++y) if (data[(y * width + x) * 4 + 3] !== 0) return true;
+    return false;
+  };
+  if (inked(width - 1) || inked(0)) return advance;
+  for (let x = width - 1; x >= 0; --x) if (inked(x)) return (x + 1) / ratio - em;
+  return 0;
 }
 
 const isLabel = (element) => element.localName === 'label' || element.localName === 'span';
-
-// Twips from a label's left edge to the nearest box or button to its right
-// that shares some of its height, or to the row's end. (Labels may touch:
-// by design Label3 starts a pixel above Label2's bottom.)
-function roomBeside(label, controls, rowWidth) {
-  let right = rowWidth;
-  for (const { element, twips } of controls) {
-    if (isLabel(element)) continue;
-    if (twips.left > label.left && twips.top < label.bottom && label.top < twips.bottom) {
-      right = Math.min(right, twips.left);
-    }
-  }
-  return right - label.left;
-}

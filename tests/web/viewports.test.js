@@ -3,7 +3,9 @@
 // nothing to scroll, the picture filling the page and no control over its
 // ink. A screenshot of each goes to build/web/screenshots/<engine>.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { canvasBlank } from './picture.js';
@@ -184,4 +186,56 @@ describe('viewports', () => {
       }),
     );
   }
+
+  // As on the desktop, a label's ink fits its own designed width: the row is
+  // scaled until it does, however much room there is before the next
+  // control. Here Label3 is designed far narrower than "１～９" and read back
+  // from what the screen shows, in grey levels (ImageMagick).
+  test(
+    'a label narrower than its ink scales the row until the ink fits',
+    where(async () => {
+      const p = await openPage(session, { width: 1366, height: 768, deviceScaleFactor: 1 });
+      const designed = await p.evaluate(() => {
+        const label = document.getElementById('Label3');
+        label.style.setProperty('--width', '400');
+        window.dispatchEvent(new Event('resize'));
+        const row = label.parentElement;
+        const scale = Number(getComputedStyle(row).getPropertyValue('--scale'));
+        const twip = (parseFloat(getComputedStyle(label).fontSize) / 180) * scale;
+        const own = label.getBoundingClientRect();
+        const next = document.getElementById('Text2').getBoundingClientRect();
+        return {
+          scale,
+          flowing: getComputedStyle(row).display !== 'block',
+          left: own.left,
+          right: own.left + 400 * twip,
+          top: own.top,
+          bottom: own.bottom,
+          next: next.left,
+        };
+      });
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'normgraph-label-'));
+      const shot = path.join(folder, 'shot.png');
+      await p.screenshot({ path: shot });
+      await p.close();
+      assert.ok(designed.scale > 1 && !designed.flowing, JSON.stringify(designed));
+      const size = spawnSync('convert', [shot, '-format', '%w %h', 'info:'], { encoding: 'utf8' });
+      const [width] = size.stdout.split(' ').map(Number);
+      const grey = spawnSync('convert', [shot, '-colorspace', 'Gray', '-depth', '8', 'gray:-']).stdout;
+      fs.rmSync(folder, { recursive: true });
+      const inked = (x) => {
+        for (let y = Math.floor(designed.top); y < Math.ceil(designed.bottom); ++y) {
+          if (grey[y * width + x] < 160) return true;
+        }
+        return false;
+      };
+      const columns = (from, to) => Array.from({ length: to - from }, (_, i) => from + i).filter(inked);
+      assert.notDeepEqual(columns(Math.floor(designed.left), Math.ceil(designed.right)), [], 'no ink at all');
+      assert.deepEqual(
+        columns(Math.ceil(designed.right) + 1, Math.floor(designed.next)),
+        [],
+        `ink past the designed right edge at ${designed.right.toFixed(1)}`,
+      );
+    }),
+  );
 });
