@@ -30,7 +30,7 @@ class Driver:
     window_manager = False
     extra_env = {}  # what a test's desktop adds to the program's environment
     scale = 1  # of the layout, from the design's
-    marker_either_side = False  # of its designed column (see picture.marker_problem)
+    marker_either_side = False  # whether the marker may stand beside x's column (picture.marker_problem)
 
     @classmethod
     def setUpClass(cls):
