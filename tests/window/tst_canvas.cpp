@@ -290,17 +290,25 @@ void TestCanvas::drawingRepaintsWhatItTouched()
 // picture stays on screen.
 void TestCanvas::clearRepaintsEverything()
 {
+    // Ink anywhere, in device pixels, at whatever ratio the screen has.
+    const auto ink = [this] {
+        const QImage image = canvas->grab().toImage();
+        int total = 0;
+        for (int y = 0; y < image.height(); ++y)
+            total += inkInRow(image, y);
+        return total;
+    };
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     canvas->picture().Line(0, 5, 10, 5);
     canvas->showChanges();
-    QTRY_COMPARE(inkInRow(canvas->grab().toImage(), 50), 100);
+    QTRY_VERIFY(ink() > 0);
     PaintSpy spy(canvas.get());
     canvas->picture().Cls();
     canvas->showChanges();
     QTRY_VERIFY(!spy.regions.isEmpty());
     QCOMPARE(spy.regions.last(), QRegion(canvas->rect()));
-    QCOMPARE(inkInRow(canvas->grab().toImage(), 50), 0);
+    QCOMPARE(ink(), 0);
 }
 
 // With more points than are rasterised at once, a resize shows the picture
