@@ -56,9 +56,7 @@ class XDesktop:
         self.env = self.server.env
 
     def client_area(self):
-        found = subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Form1$"], env=self.env, capture_output=True, text=True
-        ).stdout.split()
+        found = self.server.windows("^Form1$")
         if not found:
             return None
         png = subprocess.run(

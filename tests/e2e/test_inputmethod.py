@@ -154,16 +154,7 @@ class InputMethodTest(unittest.TestCase):
         return self.program.poll() is None
 
     def find_window(self, name):
-        found = until(
-            lambda: subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                env=self.xserver.env,
-                capture_output=True,
-                text=True,
-            ).stdout.split(),
-            self.alive,
-            interval=0.1,
-        )
+        found = until(lambda: self.xserver.windows("^%s$" % name), self.alive, interval=0.1)
         if not found:
             self.fail(
                 "the program ended: %s" % self.program.stderr.read().decode(errors="replace")

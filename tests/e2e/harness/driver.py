@@ -85,20 +85,15 @@ class Driver:
             ["xdotool", *args], env=self.xserver.env, check=True, capture_output=True, text=True
         ).stdout
 
-    def windows(self, name):
-        return subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", name], env=self.xserver.env, capture_output=True, text=True
-        ).stdout.split()
-
     def find_window(self, name):
         """The program's window of this title, once shown."""
-        found = until(lambda: self.windows("^%s$" % name), self.alive)
+        found = until(lambda: self.xserver.windows("^%s$" % name), self.alive)
         if not found:
             self.fail("the program ended: %s" % self.said() if not self.alive() else "no window named %s" % name)
         return found[0]
 
     def window_gone(self, window):
-        return bool(until(lambda: window not in self.windows(".")))
+        return bool(until(lambda: window not in self.xserver.windows(".")))
 
     def geometry(self, window):
         values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())

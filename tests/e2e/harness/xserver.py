@@ -65,6 +65,12 @@ class XServer:
         finally:
             connection.close()
 
+    def windows(self, name):
+        """The shown windows whose titles match the pattern, as xdotool names them."""
+        return subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", name], env=self.env, capture_output=True, text=True
+        ).stdout.split()
+
     def grey_shot(self, window):
         """A window's pixels, as ImageMagick's import sees them, in 8-bit grey
         levels, row by row."""
