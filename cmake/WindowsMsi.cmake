@@ -32,15 +32,20 @@ file(WRITE "${work}/files.wxs" "${heat}")
 # The package code names these very bytes to Windows Installer: made from the
 # staged files, it changes with them and with nothing else.
 set(contents "")
+set(bytes 0)
 foreach(file normgraph.exe ${files})
   file(SHA256 "${stage}/${file}" hash)
   string(APPEND contents "${file} ${hash}\n")
+  file(SIZE "${stage}/${file}" size)
+  math(EXPR bytes "${bytes} + ${size}")
 endforeach()
+# The size the uninstall entry gives, in KiB.
+math(EXPR kib "(${bytes} + 1023) / 1024")
 string(UUID package_code NAMESPACE "${CPACK_NORMGRAPH_MSI_PRODUCT_CODE}" NAME "${contents}" TYPE SHA1 UPPER)
 
 # wixl takes only relative sources: it runs in the stage.
 file(RELATIVE_PATH icon "${stage}" "${CPACK_NORMGRAPH_ICON}")
-execute_process(COMMAND "${CPACK_NORMGRAPH_WIXL}" --arch x64 -D Stage=. -D "Icon=${icon}" -D Win64=yes -o "${msi}"
+execute_process(COMMAND "${CPACK_NORMGRAPH_WIXL}" --arch x64 -D Stage=. -D "Icon=${icon}" -D Win64=yes -D Size=${kib} -o "${msi}"
                         "${CPACK_NORMGRAPH_WXS}" "${work}/files.wxs"
                 WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
 
@@ -54,6 +59,7 @@ set(name "${CPACK_NORMGRAPH_DISPLAY_NAME}")
 execute_process(COMMAND "${CPACK_NORMGRAPH_MSIBUILD}" "${msi}" -q
                         "UPDATE `Property` SET `Value` = '${name}' WHERE `Property` = 'ProductName'"
                         -q "UPDATE `Shortcut` SET `Name` = 'normgr~1|${name}' WHERE `Shortcut` = 'StartMenu'"
+                        -q "UPDATE `LaunchCondition` SET `Description` = '${CPACK_NORMGRAPH_NSIS_FOUND}' WHERE `Condition` = 'Installed OR NOT NSISINSTALLED'"
                 COMMAND_ERROR_IS_FATAL ANY)
 # The summary: wixl writes a random package code and its own name in it.
 execute_process(COMMAND "${CPACK_NORMGRAPH_MSIBUILD}" "${msi}" -s "normgraph ${CPACK_PACKAGE_VERSION}"

@@ -41,25 +41,6 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licenses/README.txt DESTINATION licens
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/scripts/stage-times.cmake)
-find_program(NORMGRAPH_WIXL wixl)
-find_program(NORMGRAPH_WIXL_HEAT wixl-heat)
-find_program(NORMGRAPH_MSIBUILD msibuild)
-if(NORMGRAPH_WIXL AND NORMGRAPH_WIXL_HEAT AND NORMGRAPH_MSIBUILD)
-  list(APPEND CPACK_GENERATOR External)
-  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WindowsMsi.cmake)
-  set(CPACK_NORMGRAPH_WIXL ${NORMGRAPH_WIXL})
-  set(CPACK_NORMGRAPH_WIXL_HEAT ${NORMGRAPH_WIXL_HEAT})
-  set(CPACK_NORMGRAPH_MSIBUILD ${NORMGRAPH_MSIBUILD})
-  # Each version its own product code, the same for every build of it.
-  string(UUID NORMGRAPH_MSI_PRODUCT_CODE NAMESPACE aff553b2-8f57-4f63-b3c0-cac6b06d3311
-         NAME "normgraph ${PROJECT_VERSION}" TYPE SHA1 UPPER)
-  set(CPACK_NORMGRAPH_MSI_PRODUCT_CODE ${NORMGRAPH_MSI_PRODUCT_CODE})
-  set(CPACK_NORMGRAPH_WXS ${CMAKE_CURRENT_BINARY_DIR}/normgraph.wxs)
-  configure_file(${PROJECT_SOURCE_DIR}/data/normgraph.wxs.in normgraph.wxs @ONLY)
-else()
-  normgraph_missing("wixl, wixl-heat or msibuild missing: no MSI")
-endif()
 set(CPACK_PACKAGE_NAME normgraph)
 set(CPACK_PACKAGE_VENDOR "The normgraph authors")
 set(CPACK_PACKAGE_FILE_NAME normgraph-${PROJECT_VERSION}-windows-x86_64)
@@ -92,3 +73,39 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX \"${vendor_key}\\${C
 # Without the files' times, which NSIS would store however they were set:
 # every build of a commit then makes the same installer.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+
+# One program, one entry in the list of installed programs: each installer
+# stops, changing nothing, where the other has installed the program. The
+# NSIS installer finds every version of the MSI by its upgrade code, which
+# Windows Installer wants in upper case.
+set(NORMGRAPH_MSI_UPGRADE_CODE AFF553B2-8F57-4F63-B3C0-CAC6B06D3311)
+configure_file(${PROJECT_SOURCE_DIR}/data/installer-finds-msi.nsh.in installer-finds-msi.nsh @ONLY)
+string(APPEND CPACK_NSIS_DEFINES "\n!include /CHARSET=UTF8 \"${CMAKE_CURRENT_BINARY_DIR}/installer-finds-msi.nsh\"")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call StopIfInstalledByMsi")
+
+find_program(NORMGRAPH_WIXL wixl)
+find_program(NORMGRAPH_WIXL_HEAT wixl-heat)
+find_program(NORMGRAPH_MSIBUILD msibuild)
+if(NORMGRAPH_WIXL AND NORMGRAPH_WIXL_HEAT AND NORMGRAPH_MSIBUILD)
+  list(APPEND CPACK_GENERATOR External)
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WindowsMsi.cmake)
+  set(CPACK_NORMGRAPH_WIXL ${NORMGRAPH_WIXL})
+  set(CPACK_NORMGRAPH_WIXL_HEAT ${NORMGRAPH_WIXL_HEAT})
+  set(CPACK_NORMGRAPH_MSIBUILD ${NORMGRAPH_MSIBUILD})
+  # Each version its own product code, the same for every build of it.
+  string(UUID NORMGRAPH_MSI_PRODUCT_CODE NAMESPACE ${NORMGRAPH_MSI_UPGRADE_CODE}
+         NAME "normgraph ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  set(CPACK_NORMGRAPH_MSI_PRODUCT_CODE ${NORMGRAPH_MSI_PRODUCT_CODE})
+  set(CPACK_NORMGRAPH_NSIS_FOUND "${CPACK_NORMGRAPH_DISPLAY_NAME} は、もう一つのインストーラー (.exe) で既にインストールされています。この MSI を使うには、先にそちらをアンインストールしてください。 ${CPACK_NORMGRAPH_DISPLAY_NAME} is already installed by its other installer (.exe). Uninstall it first to use this MSI.")
+  set(CPACK_NORMGRAPH_WXS ${CMAKE_CURRENT_BINARY_DIR}/normgraph.wxs)
+  configure_file(${PROJECT_SOURCE_DIR}/data/normgraph.wxs.in normgraph.wxs @ONLY)
+else()
+  normgraph_missing("wixl, wixl-heat or msibuild missing: no MSI")
+endif()
+
+# A release signs what it ships (scripts/release-windows): with a
+# certificate in cpack's environment, the program is signed once staged, and
+# NSIS has the uninstaller it writes signed before packing it.
+set(CPACK_NORMGRAPH_SIGN ${PROJECT_SOURCE_DIR}/scripts/sign-windows)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake)
