@@ -19,25 +19,25 @@ namespace {
 constexpr DWORD encoding = X509_ASN_ENCODING | PKCS_7_ASN_ENCODING;
 
 struct MessageCloser {
-    void operator()(void *message) const { CryptMsgClose(message); }
+    void operator()(void* message) const { CryptMsgClose(message); }
 };
 struct StoreCloser {
     void operator()(HCERTSTORE store) const { CertCloseStore(store, 0); }
 };
 
-int fail(const char *what)
+int fail(const char* what)
 {
     std::fprintf(stderr, "signature_name: %s (error %lu)\n", what, GetLastError());
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
     // The file's name as Windows gives it, in UTF-16, whatever the code page.
     int argc = 0;
-    wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc != 2) {
         std::fputs("usage: signature_name FILE\n", stderr);
         return 2;
@@ -57,24 +57,26 @@ int main()
     std::vector<BYTE> signerBytes(size);
     if (!CryptMsgGetParam(rawMessage, CMSG_SIGNER_INFO_PARAM, 0, signerBytes.data(), &size))
         return fail("no signer");
-    const auto *signer = reinterpret_cast<const CMSG_SIGNER_INFO *>(signerBytes.data());
+    const auto* signer = reinterpret_cast<const CMSG_SIGNER_INFO*>(signerBytes.data());
 
     for (DWORD i = 0; i < signer->AuthAttrs.cAttr; ++i) {
-        const CRYPT_ATTRIBUTE &attribute = signer->AuthAttrs.rgAttr[i];
+        const CRYPT_ATTRIBUTE& attribute = signer->AuthAttrs.rgAttr[i];
         if (std::strcmp(attribute.pszObjId, SPC_SP_OPUS_INFO_OBJID) != 0 || attribute.cValue == 0)
             continue;
-        const CRYPT_ATTR_BLOB &value = attribute.rgValue[0];
+        const CRYPT_ATTR_BLOB& value = attribute.rgValue[0];
         DWORD opusSize = 0;
-        if (!CryptDecodeObject(encoding, SPC_SP_OPUS_INFO_OBJID, value.pbData, value.cbData, 0, nullptr, &opusSize))
-            return fail("SpcSpOpusInfo does not decode");
-        std::vector<BYTE> opusBytes(opusSize);
-        if (!CryptDecodeObject(encoding, SPC_SP_OPUS_INFO_OBJID, value.pbData, value.cbData, 0, opusBytes.data(),
+        if (!CryptDecodeObject(encoding, SPC_SP_OPUS_INFO_OBJID, value.pbData, value.cbData, 0, nullptr,
                                &opusSize))
             return fail("SpcSpOpusInfo does not decode");
-        const auto *opus = reinterpret_cast<const SPC_SP_OPUS_INFO *>(opusBytes.data());
+        std::vector<BYTE> opusBytes(opusSize);
+        if (!CryptDecodeObject(encoding, SPC_SP_OPUS_INFO_OBJID, value.pbData, value.cbData, 0,
+                               opusBytes.data(), &opusSize))
+            return fail("SpcSpOpusInfo does not decode");
+        const auto* opus = reinterpret_cast<const SPC_SP_OPUS_INFO*>(opusBytes.data());
         if (!opus->pwszProgramName)
             return fail("SpcSpOpusInfo names no program");
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, opus->pwszProgramName, -1, nullptr, 0, nullptr, nullptr);
+        const int bytes =
+            WideCharToMultiByte(CP_UTF8, 0, opus->pwszProgramName, -1, nullptr, 0, nullptr, nullptr);
         std::string name(static_cast<std::size_t>(bytes), '\0');
         WideCharToMultiByte(CP_UTF8, 0, opus->pwszProgramName, -1, name.data(), bytes, nullptr, nullptr);
         name.resize(std::strlen(name.c_str()));
