@@ -1,6 +1,7 @@
 # Sourced by the installer checks: a new Wine prefix, in an X server of its
 # own unless DISPLAY names one, removed on exit; and what the checks look at
-# in it.
+# in it. Source it before reading the arguments: it may start the script
+# again in an X server, with all of them.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_run=$here/../../scripts/wine-run
 
