@@ -81,7 +81,6 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(NORMGRAPH_MSI_UPGRADE_CODE AFF553B2-8F57-4F63-B3C0-CAC6B06D3311)
 configure_file(${PROJECT_SOURCE_DIR}/data/installer-finds-msi.nsh.in installer-finds-msi.nsh @ONLY)
 string(APPEND CPACK_NSIS_DEFINES "\n!include /CHARSET=UTF8 \"${CMAKE_CURRENT_BINARY_DIR}/installer-finds-msi.nsh\"")
-set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call StopIfInstalledByMsi")
 
 find_program(NORMGRAPH_WIXL wixl)
 find_program(NORMGRAPH_WIXL_HEAT wixl-heat)
