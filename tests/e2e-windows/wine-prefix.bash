@@ -59,3 +59,15 @@ nsis_own='^drive_c/users/[^/]*/Temp/~nsu[0-9]*\.tmp$'
 added() {
   LC_ALL=C comm -13 "$1" "$2" | grep -Ev "$msi_own|$nsis_own" || true
 }
+# Runs an uninstaller, then Windows' next start, which finishes what it left
+# for it; prints what is then in the prefix that the snapshot BEFORE lacks.
+#   uninstall_leaves BEFORE UNINSTALLER...
+uninstall_leaves() {
+  local before=$1
+  shift
+  "$wine_run" "$@" >&2
+  wineserver -w
+  wine wineboot --restart >/dev/null 2>&1
+  snapshot "$work/after"
+  added "$before" "$work/after"
+}
