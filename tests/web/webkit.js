@@ -294,9 +294,7 @@ class WebKitPage {
     const actions = [{ type: 'pointerMove', origin: element, x: 0, y: 0, duration: 0 }];
     for (let i = 0; i < count; ++i)
       actions.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
-    await this.#send('POST', '/actions', {
-      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
-    });
+    await this.#perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions });
     await this.#send('DELETE', '/actions');
   }
 
@@ -311,7 +309,22 @@ class WebKitPage {
 
   async #keys(steps) {
     const actions = steps.map(([type, key]) => ({ type, value: keyOf(key) }));
-    await this.#send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    await this.#perform({ type: 'key', id: 'keyboard', actions });
+  }
+
+  // One input source's actions. On a machine with two busy cores,
+  // WebKitWebDriver now and then answers an action with "unknown error";
+  // that one action is sent once more, and said so. Were its first sending
+  // to have reached the page after all, the doubled input would show in
+  // what the test checks.
+  async #perform(source) {
+    try {
+      await this.#send('POST', '/actions', { actions: [source] });
+    } catch (error) {
+      if (error.code !== 'unknown error') throw error;
+      console.warn(`${error.message}: sent once more`);
+      await this.#send('POST', '/actions', { actions: [source] });
+    }
   }
 
   // The window sized so that its viewport is width x height CSS pixels: the
