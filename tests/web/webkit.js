@@ -58,11 +58,12 @@ class Driver {
     }
   }
 
-  async send(method, path, body) {
+  async send(method, path, body, { signal } = {}) {
     const response = await fetch(this.url + path, {
       method,
       headers: { 'Content-Type': 'application/json; charset=utf-8' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal,
     });
     const { value } = await response.json();
     if (!response.ok) {
@@ -94,16 +95,33 @@ export class WebKitBrowser {
   async newPage({ ratio = 1 } = {}) {
     if (!Number.isInteger(ratio))
       throw new Unsupported(`WebKitGTK takes only whole device pixel ratios, not ${ratio}`);
-    const driver = await Driver.start(ratio);
-    const { sessionId } = await driver.send('POST', '/session', {
-      capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
-      },
-    });
+    const { driver, sessionId } = await this.#session(ratio);
     const page = new WebKitPage(driver, sessionId, ratio);
     this.#pages.add(page);
     page.closed = () => this.#pages.delete(page);
     return page;
+  }
+
+  // A driver with its browser's session. On two busy cores WebKitWebDriver
+  // now and then never answers the request for a session, which takes a
+  // second or two otherwise: after two minutes that driver is ended and a
+  // new one asked once more, and said so.
+  async #session(ratio) {
+    const capabilities = {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
+    };
+    for (let attempt = 1; ; ++attempt) {
+      const driver = await Driver.start(ratio);
+      try {
+        const signal = attempt === 1 ? AbortSignal.timeout(120_000) : undefined;
+        const { sessionId } = await driver.send('POST', '/session', { capabilities }, { signal });
+        return { driver, sessionId };
+      } catch (error) {
+        await driver.stop();
+        if (attempt > 1 || error.name !== 'TimeoutError') throw error;
+        console.warn('WebKitWebDriver gave no session in two minutes: a new one is asked for');
+      }
+    }
   }
 
   async close() {
