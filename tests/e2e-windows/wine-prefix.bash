@@ -6,7 +6,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_run=$here/../../scripts/wine-run
 
 if [ -z "${DISPLAY:-}" ]; then
-  export NORMGRAPH_WINE_MANAGED=N # no window manager there (scripts/wine-run)
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 work=$(mktemp -d)
