@@ -1,6 +1,7 @@
 # The form's design table (src/form/design.json), read for the build: the
-# core's C++ table and the web page's controls are written from it, and the
-# end-to-end tests read it as it is.
+# core's C++ tables, the web page's controls and texts and the packages'
+# names are written from it, and the end-to-end tests read it as it is.
+include_guard(GLOBAL)
 set(NORMGRAPH_FORM_DESIGN ${PROJECT_SOURCE_DIR}/src/form/design.json)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NORMGRAPH_FORM_DESIGN})
 file(READ ${NORMGRAPH_FORM_DESIGN} NORMGRAPH_FORM_DESIGN_JSON)
@@ -33,3 +34,32 @@ function(form_design_controls out)
   endforeach()
   set(${out} ${indices} PARENT_SCOPE)
 endfunction()
+
+# A name with its first letter in capitals, as C++ names a constant or kind.
+function(form_design_capitalised out name)
+  string(SUBSTRING ${name} 0 1 initial)
+  string(TOUPPER ${initial} initial)
+  string(SUBSTRING ${name} 1 -1 rest)
+  set(${out} ${initial}${rest} PARENT_SCOPE)
+endfunction()
+
+# The names of the form's texts, in the table's order. A text goes into C++,
+# HTML and JSON literals as it stands, so none may hold a quote, a backslash,
+# markup or a control character.
+function(form_design_texts out)
+  string(JSON count LENGTH "${NORMGRAPH_FORM_DESIGN_JSON}" texts)
+  math(EXPR last "${count} - 1")
+  set(names "")
+  foreach(i RANGE ${last})
+    string(JSON name MEMBER "${NORMGRAPH_FORM_DESIGN_JSON}" texts ${i})
+    form_design(text texts ${name})
+    if(text MATCHES "[\"\\\\<>&\n\r\t]")
+      message(FATAL_ERROR "design.json: the text ${name} holds a quote, backslash, markup or control character")
+    endif()
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+form_design(NORMGRAPH_PROGRAM_TITLE texts programTitle)
+form_design(NORMGRAPH_SUMMARY texts summary)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExpectedTexts.h"
+
 #include <string_view>
 
 // A refused GRAF: the two boxes' texts, the message and the box to put

@@ -1,6 +1,7 @@
 #include "commands/Commands.h"
 
 #include "commands/NumberText.h"
+#include "form/FormTexts.h"
 #include "plot/DrawGraph.h"
 #include "plot/DrawingSurface.h"
 #include "plot/Narrow.h"
@@ -13,15 +14,15 @@ std::variant<Curve, Refusal> Graf(std::u16string_view deviationText, std::u16str
 {
     using enum Refusal::Text;
     if (deviationText.empty() || meanText.empty())
-        return Refusal{u"偏差値・平均値を入力してください", deviationText.empty() ? Deviation : Mean};
+        return Refusal{form::texts::kEmpty, deviationText.empty() ? Deviation : Mean};
 
     const std::optional<float> deviation = parseSingle(deviationText);
     const std::optional<float> mean = parseSingle(meanText);
     if (!deviation || !mean)
-        return Refusal{u"偏差値・平均値には数値を入力してください", !deviation ? Deviation : Mean};
+        return Refusal{form::texts::kNotNumber, !deviation ? Deviation : Mean};
     // A density is never negative, and 0 would divide by zero.
     if (!(*deviation > 0))
-        return Refusal{u"標準偏差値には正の数値を入力してください", Deviation};
+        return Refusal{form::texts::kNotPositive, Deviation};
 
     state.sngs = *deviation;
     state.sngh = narrowToFloat(static_cast<double>(*mean) - 5);

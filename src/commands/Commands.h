@@ -12,9 +12,6 @@ class DrawingSurface;
 // being transcoded.
 namespace commands {
 
-// The program's title, the caption of its message boxes.
-inline constexpr std::u16string_view kProgramTitle = u"正規分布グラフ";
-
 // Why GRAF refused its texts: the message to show, and the text to put right.
 struct Refusal {
     enum class Text { Deviation, Mean };

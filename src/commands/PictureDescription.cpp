@@ -2,8 +2,28 @@
 
 #include "commands/NumberText.h"
 #include "compat/BitCast.h"
+#include "form/FormTexts.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// The text with each {name} in it replaced by its value.
+std::u16string filled(std::u16string_view text,
+                      std::initializer_list<std::pair<std::u16string_view, std::u16string>> values)
+{
+    std::u16string result(text);
+    for (const auto& [name, value] : values) {
+        const std::u16string mark = u"{" + std::u16string(name) + u"}";
+        if (const std::size_t at = result.find(mark); at != std::u16string::npos)
+            result.replace(at, mark.size(), value);
+    }
+    return result;
+}
+
+}  // namespace
 
 bool PictureDescription::add(const commands::Curve& curve)
 {
@@ -27,15 +47,17 @@ void PictureDescription::clear()
 std::u16string PictureDescription::text() const
 {
     if (drawn_.empty())
-        return u"なし";
+        return std::u16string(form::texts::kNothingDrawn);
     std::u16string text;
     for (const commands::Curve& curve : told_) {
         // The peak to four figures: enough to tell curves apart by ear.
-        const std::u16string peak = std::isinf(curve.peak) ? u"無限大" : figuresText(curve.peak, 4);
-        text += u"標準偏差値 " + singleText(curve.deviation) + u"、平均値 " + singleText(curve.mean) +
-                u"、頂点の高さ " + peak + u"。";
+        const std::u16string peak =
+            std::isinf(curve.peak) ? std::u16string(form::texts::kInfinitePeak) : figuresText(curve.peak, 4);
+        text += filled(form::texts::kCurve, {{u"deviation", singleText(curve.deviation)},
+                                             {u"mean", singleText(curve.mean)},
+                                             {u"peak", peak}});
     }
     if (drawn_.size() > told_.size())
-        text += u"ほか " + countText(drawn_.size() - told_.size()) + u" 件。";
+        text += filled(form::texts::kMoreCurves, {{u"count", countText(drawn_.size() - told_.size())}});
     return text;
 }

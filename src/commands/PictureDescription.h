@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-// What the picture shows, in words, for those who cannot see it: "なし" when
-// it is empty, else each distinct curve drawn with its standard deviation,
+// What the picture shows, in words, for those who cannot see it: that
+// nothing is drawn, else each distinct curve drawn with its standard deviation,
 // mean and peak height. A curve drawn again is the same picture and is told
 // once. Past the first few, only their number is told, which keeps the text
 // something a screen reader can read out, and cheap to make.

@@ -7,7 +7,7 @@
 
 // The form's design, as every view places it: each control's name, kind,
 // place and texts, in tab and reading order, and the window's size. Places
-// are in twips, 15 to a logical pixel at the designed 12 px font. The table
+// are in twips, kTwipsPerPixel to a logical pixel at the designed 12 px font. The table
 // itself is written by the build from design.json, which the web page and the
 // end-to-end tests read too.
 namespace form {

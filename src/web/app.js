@@ -3,6 +3,7 @@
 import { DesignLayout } from './design-layout.js';
 import { PictureView } from './picture-view.js';
 import { Program } from './program.js';
+import { texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -28,11 +29,7 @@ class Form1 {
           for (const box of this.#texts) this.#edit(box, true);
         },
         // A browser without WebAssembly, or a download cut short.
-        () =>
-          this.#showMessage(
-            'プログラムを読み込めませんでした。ページを読み込み直してください。',
-            this.#texts[0],
-          ),
+        () => this.#showMessage(texts.notLoaded, this.#texts[0]),
       )
       .finally(() => $('canvas').setAttribute('aria-busy', 'false'));
     for (const box of this.#texts) {
@@ -110,7 +107,7 @@ class Form1 {
   // element by another that a label points to.
   #describe(text) {
     this.#description.textContent = text;
-    $('canvas').setAttribute('aria-label', `グラフ ${text}`);
+    $('canvas').setAttribute('aria-label', `${texts.pictureName} ${text}`);
   }
 
   // The message, modal, until OK or Escape.

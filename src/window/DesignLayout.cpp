@@ -1,5 +1,7 @@
 #include "window/DesignLayout.h"
 
+#include "form/FormDesign.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // Below a thousandth of a pixel, a scaled length is taken as whole: the scale
 // is a quotient, and its product with the design can miss by an ulp.
 constexpr double kRoundingSlack = 1e-3;
@@ -104,7 +105,7 @@ void DesignLayout::apply()
     // frame: scale * designed >= text + frame, across and down.
     double needed = 1;
     for (const Control& control : controls_) {
-        const QSize designed = control.twips.size() / kTwipsPerPixel;
+        const QSize designed = control.twips.size() / form::kTwipsPerPixel;
         const Needs needs = needsOf(control.widget, designed);
         const QSize least = needs.text + needs.frame;
         needed = std::max(
@@ -120,14 +121,14 @@ void DesignLayout::apply()
 QSize DesignLayout::scaled(QSize twips) const
 {
     const auto up = [this](int length) {
-        return int(std::ceil(length / kTwipsPerPixel * scale_ - kRoundingSlack));
+        return int(std::ceil(length / form::kTwipsPerPixel * scale_ - kRoundingSlack));
     };
     return {up(twips.width()), up(twips.height())};
 }
 
 QRect DesignLayout::scaled(QRect twips) const
 {
-    const auto near = [this](int length) { return int(std::lround(length / kTwipsPerPixel * scale_)); };
+    const auto near = [this](int length) { return int(std::lround(length / form::kTwipsPerPixel * scale_)); };
     return {QPoint(near(twips.left()), near(twips.top())), scaled(twips.size())};
 }
 

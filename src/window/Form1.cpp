@@ -1,7 +1,7 @@
 #include "window/Form1.h"
 
-#include "commands/Commands.h"
 #include "form/FormDesign.h"
+#include "form/FormTexts.h"
 #include "window/Canvas.h"
 #include "window/CommandButton.h"
 #include "window/PlainNumberValidator.h"
@@ -58,7 +58,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), canvas_(new Canvas(this)), mode
     auto* plain = new PlainNumberValidator(this);
     Text1->setValidator(plain);
     Text2->setValidator(plain);
-    canvas_->setAccessibleName(QStringLiteral("グラフ"));
+    canvas_->setAccessibleName(toQString(form::texts::kPictureName));
     describePicture();
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
@@ -168,6 +168,6 @@ void Form1::describePicture()
 
 void Form1::showMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQString(commands::kProgramTitle), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, toQString(form::texts::kProgramTitle), text, QMessageBox::Ok, this);
     box.exec();
 }

@@ -44,23 +44,23 @@ TEST(PictureRecord, penLineOnFreshRecordStartsAtOrigin)
 TEST(PictureRecord, clearEmptiesAndReturnsPenToOrigin)
 {
     PictureRecord record;
-    record.setWorld({-1, 1.4, 11, -0.1});
+    record.setWorld({-2, 3.5, 7, -0.5});
     record.line(1, 1, 5, 5);
     record.clear();
     ASSERT_TRUE(record.strokes().empty());
     record.penLine(2, 2);
     ASSERT_EQ(pointsOf(record, 0), (std::vector<float>{0, 0, 2, 2}));
-    ASSERT_EQ(record.world(record.strokes()[0]), (WorldWindow{-1, 1.4, 11, -0.1}));
+    ASSERT_EQ(record.world(record.strokes()[0]), (WorldWindow{-2, 3.5, 7, -0.5}));
 }
 
 TEST(PictureRecord, sameWorldWindowDoesNotGrow)
 {
     PictureRecord record;
-    record.setWorld({-1, 1.4, 11, -0.1});
+    record.setWorld({-2, 3.5, 7, -0.5});
     record.pset(1, 1);
     const auto bytes = record.bytes();
     for (int i = 0; i < 10000; ++i)
-        record.setWorld({-1, 1.4, 11, -0.1});
+        record.setWorld({-2, 3.5, 7, -0.5});
     ASSERT_EQ(record.bytes(), bytes);
 }
 

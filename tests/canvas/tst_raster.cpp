@@ -1,3 +1,4 @@
+#include "DesignedPicture.h"
 #include "Pixels.h"
 #include "TableNames.h"
 #include "canvas/Picture.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr Size kArea{507, 329};
+constexpr Size kArea = kDesignedArea;
+const DesignedWorld kWorld = designedWorld();
 
 // A picture of the window's curve for a standard deviation and a mean.
 void graf(Picture& picture, float sd, float mean)
@@ -144,8 +146,12 @@ TEST_P(Ratios, straightLinesAreWholePixelsWide)
     picture.addNew();
     const InkImage c = inkOf(picture.raster());
     const int pen = int(WorldMapping::penWidth(ratio));
-    const auto column = [&](double x) { return int((x + 1) / 12 * c.size.width); };
-    const auto row = [&](double y) { return int((1.4 - y) / 1.5 * c.size.height); };
+    const auto column = [&](double x) {
+        return int((x - kWorld.left) / (kWorld.right - kWorld.left) * c.size.width);
+    };
+    const auto row = [&](double y) {
+        return int((kWorld.top - y) / (kWorld.top - kWorld.bottom) * c.size.height);
+    };
 
     // The axis, down columns where nothing else is drawn.
     for (const double x : {8.5, 9.0, 9.5}) {
@@ -177,9 +183,10 @@ TEST_P(Ratios, curveHasThePensWidth)
     const InkImage c = inkOf(picture.raster());
     const double pen = WorldMapping::penWidth(ratio);
     for (const double x : {5.5, 4.5}) {
-        const int col = int((x + 1) / 12 * c.size.width);
+        const int col = int((x - kWorld.left) / (kWorld.right - kWorld.left) * c.size.width);
         double ink = 0;
-        for (int y = 0; y < int((1.4 - 0.08) / 1.5 * c.size.height); ++y)  // above the axis
+        // Above the axis.
+        for (int y = 0; y < int((kWorld.top - 0.08) / (kWorld.top - kWorld.bottom) * c.size.height); ++y)
             ink += c.at(col, y) / 255.0;
         ASSERT_LT(std::abs(ink - pen), 0.25) << ink << " px of ink, pen " << pen;
     }

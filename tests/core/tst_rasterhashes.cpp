@@ -2,6 +2,7 @@
 // 1, 1.5 and 2, hashed pixel by pixel and compared with the hashes this table
 // holds. The same test runs natively, under Wine and as WebAssembly under
 // node, so every build draws the same pixels, bit for bit.
+#include "DesignedPicture.h"
 #include "TableNames.h"
 #include "canvas/Picture.h"
 #include "commands/Commands.h"
@@ -53,15 +54,12 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325u;
 };
 
-// The window's picture area at its designed size.
-constexpr Size kArea{507, 329};
-
 // The picture the case draws, hashed; nothing when a GRAF is refused.
 std::optional<std::uint64_t> hashOf(const Case& c)
 {
     Picture picture;
     PlotState state;
-    picture.fitRaster(kArea, c.ratio, rgb(0, 0, 0), rgb(255, 255, 255));
+    picture.fitRaster(kDesignedArea, c.ratio, rgb(0, 0, 0), rgb(255, 255, 255));
     commands::Clear(state, picture);
     for (const Graf& g : c.grafs)
         if (!std::holds_alternative<commands::Curve>(commands::Graf(g.deviation, g.mean, state, picture)))

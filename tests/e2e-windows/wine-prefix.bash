@@ -4,6 +4,8 @@
 # again in an X server, with all of them.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_run=$here/../../scripts/wine-run
+# The program's name, as the tests' table of texts has it.
+title=$(PYTHONPATH=$here/../e2e python3 -m harness.expected programTitle)
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -33,7 +35,7 @@ snapshot() {
 entries() {
   wineserver -w
   awk -v key='[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\' \
-    -v name='"DisplayName"="\\x6b63\\x898f\\x5206\\x5e03\\x30b0\\x30e9\\x30d5"' \
+    -v name="\"DisplayName\"=\"$(python3 -c 'import sys; print("".join("\\\\x%04x" % ord(c) for c in sys.argv[1]))' "$title")\"" \
     '/^\[/ { inside = index($0, key) == 1 } inside && $0 == name { n++ } END { print n + 0 }' "$WINEPREFIX/system.reg"
 }
 listed() {
@@ -42,10 +44,10 @@ listed() {
 
 dir="$WINEPREFIX/drive_c/Program Files/normgraph"
 programs="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-nsis_shortcut="$programs/正規分布グラフ/正規分布グラフ.lnk"
+nsis_shortcut="$programs/$title/$title.lnk"
 # Wine's msiexec puts a per-machine shortcut in the user's Start menu
 # (Windows puts it in the one for all users).
-msi_shortcut="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/正規分布グラフ.lnk"
+msi_shortcut="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$title.lnk"
 # Windows Installer's own keys and folder, made by its first install and
 # kept, empty, by every Windows.
 msi_own='Installer\\\\(Features|Products|UpgradeCodes)\]$|Installer\\\\UserData\\\\S-1-5-18\\\\(Components|Products)\]$|^drive_c/windows/Installer$'

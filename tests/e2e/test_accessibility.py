@@ -24,13 +24,12 @@ import tempfile
 import unittest
 
 from harness import picture
+from harness.expected import MESSAGES, TEXTS, told
 from harness.waiting import remaining, until
 
 PROGRAM = None  # set from the command line
 DESKTOP = None
 
-EMPTY = "偏差値・平均値を入力してください"
-NOT_A_NUMBER = "偏差値・平均値には数値を入力してください"
 
 
 def gray(png, trim):
@@ -180,7 +179,7 @@ class AccessibilityTest(unittest.TestCase):
         return next(node for node in descendants(self.frame) if node.getRole() == role and node.name == name)
 
     def graphic(self):
-        return self.control(pyatspi.ROLE_IMAGE, "グラフ")
+        return self.control(pyatspi.ROLE_IMAGE, TEXTS["pictureName"])
 
     def press(self, name, within=None):
         node = next(
@@ -232,7 +231,7 @@ class AccessibilityTest(unittest.TestCase):
         """The message box's text, read as a screen reader reads an alert;
         then closed with its OK button."""
         alert = self.until(lambda: self.top_level(pyatspi.ROLE_ALERT), "a message")
-        self.assertEqual(alert.name, "正規分布グラフ")
+        self.assertEqual(alert.name, TEXTS["programTitle"])
         texts = [text_of(node) for node in descendants(alert) if node.getRole() == pyatspi.ROLE_LABEL and text_of(node)]
         self.press("OK", within=alert)
         self.until(lambda: self.top_level(pyatspi.ROLE_ALERT) is None, "the message to close")
@@ -260,7 +259,7 @@ class AccessibilityTest(unittest.TestCase):
         press = ["Press", "SetFocus"]
         expected = [
             (pyatspi.ROLE_FRAME, "Form1", "", None, []),
-            (pyatspi.ROLE_IMAGE, "グラフ", "なし", None, []),
+            (pyatspi.ROLE_IMAGE, TEXTS["pictureName"], TEXTS["nothingDrawn"], None, []),
             (pyatspi.ROLE_LABEL, "標準偏差値＝", "", "標準偏差値＝", []),
             (pyatspi.ROLE_TEXT, "標準偏差値", "", "0.6", ["SetFocus"]),
             (pyatspi.ROLE_LABEL, "平均値＝", "", "平均値＝", []),
@@ -284,18 +283,18 @@ class AccessibilityTest(unittest.TestCase):
         self.print_tree("before GRAF")
 
         self.press("ＧＲＡＦ")
-        self.described("標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。")
-        expected[1] = (pyatspi.ROLE_IMAGE, "グラフ", "標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。", None, [])
+        self.described(told("0.6", "5", "0.6649"))
+        expected[1] = (pyatspi.ROLE_IMAGE, TEXTS["pictureName"], told("0.6", "5", "0.6649"), None, [])
         self.assertEqual(self.tree(), expected)
         self.print_tree("after GRAF")
 
     def test_graf_cls_and_end_through_actions(self):
         self.press("ＧＲＡＦ")
-        self.described("標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。")
+        self.described(told("0.6", "5", "0.6649"))
         self.screen_shows(lambda s: picture.picture_problem(s, 5, 0.6))
 
         self.press("ＣＬＳ")
-        self.described("なし")
+        self.described(TEXTS["nothingDrawn"])
         self.screen_shows(picture.drawn_problem)
 
         # Typed through EditableText, full-width digits as an input method
@@ -304,7 +303,7 @@ class AccessibilityTest(unittest.TestCase):
         self.type_into("平均値", "3")
         self.press("ＧＲＡＦ")
         # 1 / sqrt(2 pi) = 0.398942
-        self.described("標準偏差値 1、平均値 3、頂点の高さ 0.3989。")
+        self.described(told("1", "3", "0.3989"))
         self.screen_shows(lambda s: picture.picture_problem(s, 3, 1))
 
         self.press("ＥＮＤ")
@@ -313,15 +312,15 @@ class AccessibilityTest(unittest.TestCase):
     def test_messages_are_read_and_closed(self):
         self.type_into("標準偏差値", "")
         self.press("ＧＲＡＦ")
-        self.assertEqual(self.read_message(), [EMPTY])
+        self.assertEqual(self.read_message(), [MESSAGES["empty"]])
 
         self.type_into("標準偏差値", "0.6")
         self.type_into("平均値", "abc")
         self.press("ＧＲＡＦ")
-        self.assertEqual(self.read_message(), [NOT_A_NUMBER])
+        self.assertEqual(self.read_message(), [MESSAGES["notNumber"]])
 
         # Nothing was drawn, nor said to be.
-        self.assertEqual(self.graphic().description, "なし")
+        self.assertEqual(self.graphic().description, TEXTS["nothingDrawn"])
         self.assertEqual(self.descriptions, [])
         self.screen_shows(picture.drawn_problem)
 

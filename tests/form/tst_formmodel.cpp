@@ -1,5 +1,6 @@
 // The form as every view runs it: its commands' answers, the boxes' texts and
 // the picture's description, and the design table the views are built from.
+#include "ExpectedTexts.h"
 #include "RecordingSurface.h"
 #include "RefusalTable.h"
 #include "TableNames.h"
@@ -38,7 +39,7 @@ TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
     EXPECT_EQ(FormModel::name(result.putRight), c.putRight);
     EXPECT_FALSE(result.describedAfresh);
     EXPECT_TRUE(surface.calls.empty());
-    EXPECT_EQ(model.description(), u"なし");
+    EXPECT_EQ(model.description(), expected::nothingDrawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FormModelRefuses, testing::ValuesIn(kRefusals), ROW_NAMES);
@@ -49,7 +50,7 @@ TEST(FormModel, startsWithTheDesignsTextsAndAnEmptyPicture)
     const FormModel model(surface);
     EXPECT_EQ(model.text(Box::Text1), u"0.6");
     EXPECT_EQ(model.text(Box::Text2), u"5");
-    EXPECT_EQ(model.description(), u"なし");
+    EXPECT_EQ(model.description(), expected::nothingDrawn);
     // The world window is set, and nothing drawn.
     ASSERT_EQ(surface.calls.size(), 1u);
     EXPECT_EQ(surface.calls[0].op, Op::Scale);
@@ -65,12 +66,12 @@ TEST(FormModel, saysWhenTheDescriptionChanges)
     const FormModel::Result first = model.graf();
     EXPECT_FALSE(first.refused());
     EXPECT_TRUE(first.describedAfresh);
-    EXPECT_EQ(model.description(), u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。");
+    EXPECT_EQ(model.description(), expected::told(u"0.6", u"5", u"0.6649"));
     EXPECT_FALSE(model.graf().describedAfresh);
     model.edit(Box::Text1, u"2");
     EXPECT_TRUE(model.graf().describedAfresh);
     EXPECT_TRUE(model.clear().describedAfresh);
-    EXPECT_EQ(model.description(), u"なし");
+    EXPECT_EQ(model.description(), expected::nothingDrawn);
     EXPECT_FALSE(model.clear().describedAfresh);
 }
 
@@ -101,7 +102,7 @@ TEST(FormModel, drawsFromTheBoxesTexts)
     ASSERT_FALSE(model.graf().refused());
     EXPECT_EQ(model.plotState().sngs, 0.75f);
     EXPECT_EQ(model.plotState().sngh, 2.5f);
-    EXPECT_EQ(model.description(), u"標準偏差値 0.75、平均値 7.5、頂点の高さ 0.5319。");
+    EXPECT_EQ(model.description(), expected::told(u"0.75", u"7.5", u"0.5319"));
 }
 
 // The design's own promises, which every view relies on.

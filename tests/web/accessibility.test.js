@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import { beforeEach, describe, test } from 'node:test';
+import { texts, told } from './expected.js';
 import { addScript, engine, findAccessible, openPage, startSession, Unsupported, where } from './session.js';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -74,19 +75,17 @@ describe('accessibility', () => {
 
   test('the picture is an image named by its description, before and after ＧＲＡＦ and ＣＬＳ', async () => {
     const image = (name) => findAccessible(page, 'image', name);
-    assert.equal(await image('グラフ なし'), 'canvas');
+    assert.equal(await image(`${texts.pictureName} ${texts.nothingDrawn}`), 'canvas');
     await page.click('#Command1');
-    assert.equal(await image('グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。'), 'canvas');
+    assert.equal(await image(`${texts.pictureName} ${told('0.6', '5', '0.6649')}`), 'canvas');
     await page.$eval('#Text1', (b) => (b.value = '2'));
     await page.click('#Command1');
     assert.equal(
-      await image(
-        'グラフ 標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。標準偏差値 2、平均値 5、頂点の高さ 0.1995。',
-      ),
+      await image(`${texts.pictureName} ${told('0.6', '5', '0.6649')}${told('2', '5', '0.1995')}`),
       'canvas',
     );
     await page.click('#Command2');
-    assert.equal(await image('グラフ なし'), 'canvas');
+    assert.equal(await image(`${texts.pictureName} ${texts.nothingDrawn}`), 'canvas');
   });
 
   // A screen reader speaks a status region's text each time it changes:
@@ -109,9 +108,9 @@ describe('accessibility', () => {
       return page.evaluate(() => window.announced.splice(0));
     };
     await page.click('#Command1');
-    assert.deepEqual(await announced(), ['標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。']);
+    assert.deepEqual(await announced(), [told('0.6', '5', '0.6649')]);
     await page.click('#Command2');
-    assert.deepEqual(await announced(), ['なし']);
+    assert.deepEqual(await announced(), [texts.nothingDrawn]);
     // Nothing new to say: a second ＣＬＳ, and a refused ＧＲＡＦ.
     await page.click('#Command2');
     await refuse();
@@ -121,7 +120,7 @@ describe('accessibility', () => {
 
   test('the message is a modal dialog named by its title, with its OK button', async () => {
     await refuse();
-    assert.equal(await findAccessible(page, 'dialog', '正規分布グラフ'), 'message');
+    assert.equal(await findAccessible(page, 'dialog', texts.programTitle), 'message');
     assert.equal(await findAccessible(page, 'button', 'OK'), 'message-ok');
   });
 

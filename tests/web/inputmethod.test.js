@@ -5,6 +5,7 @@
 // does (Input.imeSetComposition) and grants a page the clipboard.
 import assert from 'node:assert/strict';
 import { beforeEach, describe, test } from 'node:test';
+import { told } from './expected.js';
 import { engine, openPage, startSession } from './session.js';
 
 const session = startSession();
@@ -72,7 +73,7 @@ describe(
       await page.click('#Command1');
       assert.equal(
         await page.$eval('#description', (o) => o.textContent),
-        '標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。',
+        told('0.6', '5', '0.6649'),
       );
     });
 

@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { beforeEach, describe, test } from 'node:test';
+import { refusals, texts } from './expected.js';
 import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
 import { engine, newPage, openPage, serveSite, siteDir, startSession, where } from './session.js';
 
@@ -13,10 +14,6 @@ const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.r
 // hashes hold.
 const designed = { width: 507, height: 329, deviceScaleFactor: 1 };
 
-// Every refused ＧＲＡＦ, from the table every view's tests share.
-const refusals = JSON.parse(
-  fs.readFileSync(new URL('../form/refusals.json', import.meta.url), { encoding: 'utf8' }),
-);
 
 const session = startSession();
 let page;
@@ -113,8 +110,8 @@ describe('the form', () => {
   // Each message, in a modal dialog with the program's title; OK takes the
   // focus back to the box to put right, its text selected, and nothing is
   // drawn.
-  for (const { name, deviation, mean, message: key, putRight: box } of refusals.rows) {
-    const message = refusals.messages[key];
+  for (const { name, deviation, mean, message: key, putRight: box } of refusals) {
+    const message = texts.messages[key];
     test(`${name} ("${deviation}" and "${mean}"): ${message}, then back to ${box}`, async () => {
       await retype('Text1', deviation);
       await retype('Text2', mean);
@@ -125,7 +122,7 @@ describe('the form', () => {
         title: document.getElementById('message-title').textContent,
         text: document.getElementById('message-text').textContent,
       }));
-      assert.deepEqual(dialog, { open: true, modal: true, title: '正規分布グラフ', text: message });
+      assert.deepEqual(dialog, { open: true, modal: true, title: texts.programTitle, text: message });
       assert.equal(await focused(), 'message-ok');
       assert.ok(await canvasBlank(page));
       await page.keyboard.press('Enter');
@@ -254,8 +251,8 @@ describe('the form', () => {
     assert.deepEqual(ended, {
       form: false,
       notice: true,
-      text: '正規分布グラフ\n\n正規分布グラフを終了しました。\n\nもう一度始める',
-      focus: 'もう一度始める',
+      text: `${texts.programTitle}\n\n${texts.ended}\n\n${texts.startAgain}`,
+      focus: texts.startAgain,
     });
     // Nothing of the form runs on: a new size finds nothing to fit.
     await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
@@ -280,7 +277,7 @@ describe('a program that cannot load', () => {
       await broken.waitForFunction(() => document.getElementById('message').open);
       assert.equal(
         await broken.$eval('#message-text', (p) => p.textContent),
-        'プログラムを読み込めませんでした。ページを読み込み直してください。',
+        texts.notLoaded,
       );
       await broken.keyboard.press('Enter');
       // A click that cannot draw does nothing, and throws nothing.

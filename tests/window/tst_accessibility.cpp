@@ -1,7 +1,9 @@
+#include "ExpectedTexts.h"
 #include "UserActions.h"
 #include "window/Accessibility.h"
 #include "window/Canvas.h"
 #include "window/Form1.h"
+#include "window/QtText.h"
 
 #include <QtTest>
 
@@ -96,7 +98,8 @@ void TestAccessibility::roles_data()
 
     QTest::newRow("window") << "" << QAccessible::Window << "Form1"
                             << "";
-    QTest::newRow("drawing") << "canvas" << QAccessible::Graphic << u"グラフ"_s << u"なし"_s;
+    QTest::newRow("drawing") << "canvas" << QAccessible::Graphic << toQString(expected::pictureName)
+                             << toQString(expected::nothingDrawn);
     QTest::newRow("deviation label") << "Label1" << QAccessible::StaticText << u"標準偏差値＝"_s << "";
     QTest::newRow("mean label") << "Label2" << QAccessible::StaticText << u"平均値＝"_s << "";
     QTest::newRow("range label") << "Label3" << QAccessible::StaticText << u"１～９"_s << "";
@@ -184,15 +187,16 @@ void TestAccessibility::labelsAreText()
 // here: 1 / (sd sqrt(2 pi)) is 0.664904 for 0.6, 0.199471 for 2.
 void TestAccessibility::throughCommands(const std::function<void(const QString&, int)>& check)
 {
-    const QString first = u"標準偏差値 0.6、平均値 5、頂点の高さ 0.6649。"_s;
-    const QString second = u"標準偏差値 2、平均値 7.5、頂点の高さ 0.1995。"_s;
+    const QString nothing = toQString(expected::nothingDrawn);
+    const QString first = toQString(expected::told(u"0.6", u"5", u"0.6649"));
+    const QString second = toQString(expected::told(u"2", u"7.5", u"0.1995"));
 #define CHECK(described, told)                                                                               \
     do {                                                                                                     \
         check((described), (told));                                                                          \
         if (QTest::currentTestFailed())                                                                      \
             return;                                                                                          \
     } while (false)
-    CHECK(u"なし"_s, 0);
+    CHECK(nothing, 0);
 
     QVERIFY(clickClosingMessages(form->Command1).empty());
     CHECK(first, 1);
@@ -212,7 +216,7 @@ void TestAccessibility::throughCommands(const std::function<void(const QString&,
     CHECK(first + second, 2);
 
     QTest::mouseClick(form->Command2, Qt::LeftButton);
-    CHECK(u"なし"_s, 3);
+    CHECK(nothing, 3);
 
     // After CLS the first picture is new again.
     type(form->Text1, u"0.6"_s);

@@ -1,8 +1,11 @@
 #include "BitExact.h"
+#include "DesignedPicture.h"
+#include "ExpectedTexts.h"
 #include "RefusalTable.h"
 #include "UserActions.h"
 #include "window/Canvas.h"
 #include "window/Form1.h"
+#include "window/QtText.h"
 
 #include <QtTest>
 
@@ -28,8 +31,10 @@ namespace {
 
 // The world window the window is expected to show, and where a world point
 // lands in an image of the whole client area. Worked out here from the world
-// window, not by asking the program.
-constexpr double kLeft = -1, kTop = 1.4, kRight = 11, kBottom = -0.1;
+// window, not by asking the window.
+const DesignedWorld kWorld = designedWorld();
+const double kLeft = kWorld.left, kTop = kWorld.top, kRight = kWorld.right, kBottom = kWorld.bottom;
+constexpr int kWidth = kDesignedArea.width, kHeight = kDesignedArea.height;
 
 int column(const QImage& image, double x)
 {
@@ -196,7 +201,7 @@ void TestForm1::cleanup()
 void TestForm1::window()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-    checkDesigned(*form, QRect(0, 0, 507, 329), QRect(QPoint(), form->size()));
+    checkDesigned(*form, QRect(0, 0, kWidth, kHeight), QRect(QPoint(), form->size()));
     QCOMPARE(form->canvas()->geometry(), form->rect());
     QCOMPARE(form->plotState().intFW, std::int16_t{10});  // the load handler ran
     QCOMPARE(form->plotState().intFH, std::int16_t{1});
@@ -393,8 +398,8 @@ void TestForm1::textFitsAtDesktopFont()
     const auto scaledFrom = [&](int designed, int got) {
         return got >= designed * (graf - 1) / 65.0 - 1 && got <= designed * graf / 65.0 + 1;
     };
-    QVERIFY2(scaledFrom(507, big.width()), qPrintable(QString::number(big.width())));
-    QVERIFY2(scaledFrom(329, big.height()), qPrintable(QString::number(big.height())));
+    QVERIFY2(scaledFrom(kWidth, big.width()), qPrintable(QString::number(big.width())));
+    QVERIFY2(scaledFrom(kHeight, big.height()), qPrintable(QString::number(big.height())));
     QVERIFY(scaledFrom(200, big.Text2->x()));
     QVERIFY(scaledFrom(32, big.Label3->y()));
     QVERIFY(scaledFrom(25, big.Command3->height()));
@@ -413,7 +418,7 @@ void TestForm1::followsNewDesktopFont()
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
     QTRY_VERIFY(form->Command1->width() > std::max(80, graf));
-    QVERIFY(form->minimumWidth() > 507);
+    QVERIFY(form->minimumWidth() > kWidth);
     checkTextsWhole(*form);
 
     // Back at the desktop's own font, which may itself be larger than the designed one.
@@ -599,7 +604,7 @@ void TestForm1::resizeRedrawsAtNewSize()
     // the marker in sight below them.
     form->resize(60, 40);
     QTRY_COMPARE(form->canvas()->size(), form->minimumSize());
-    QVERIFY(form->width() < 507 && form->height() < 329);
+    QVERIFY(form->width() < kWidth && form->height() < kHeight);
     for (const QWidget* control : form->findChildren<QWidget*>())
         QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
     checkMarker(shot(*form), 5);
@@ -683,11 +688,9 @@ void TestForm1::input_data()
                                         << "5\n"
                                         << QString() << sd << 0.0f << QString();
     // Every refusal, from the table every view's tests share.
-    const auto text = [](std::u16string_view units) {
-        return QStringView(units.data(), units.size()).toString();
-    };
     for (const RefusalRow& row : kRefusals)
-        QTest::newRow(row.name) << text(row.deviation) << text(row.mean) << text(row.message) << 0.0f << 0.0f
+        QTest::newRow(row.name) << toQString(row.deviation) << toQString(row.mean) << toQString(row.message)
+                                << 0.0f << 0.0f
                                 << QString::fromLatin1(row.putRight.data(), qsizetype(row.putRight.size()));
 }
 
@@ -726,7 +729,7 @@ void TestForm1::input()
     } else {
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen[0].text, message);
-        QCOMPARE(seen[0].title, u"正規分布グラフ"_s);
+        QCOMPARE(seen[0].title, toQString(expected::programTitle));
         QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE_BITS(form->plotState().sngs, 2.0f);

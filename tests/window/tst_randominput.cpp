@@ -3,6 +3,7 @@
 // state changed only on an accepted GRAF, and the picture equals what a
 // separate surface draws from a replay of the accepted GRAFs since the last
 // CLS. Set NORMGRAPH_SEED to replay a failure, NORMGRAPH_STEPS for a longer run.
+#include "ExpectedTexts.h"
 #include "UserActions.h"
 #include "commands/NumberText.h"
 #include "plot/DrawGraph.h"
@@ -38,13 +39,13 @@ struct Expected {
 Expected expectedFor(const QString& deviation, const QString& mean)
 {
     if (deviation.isEmpty() || mean.isEmpty())
-        return {std::nullopt, QStringLiteral("偏差値・平均値を入力してください")};
+        return {std::nullopt, toQString(expected::empty)};
     const auto sd = parseSingle(toUtf16(deviation));
     const auto mu = parseSingle(toUtf16(mean));
     if (!sd || !mu)
-        return {std::nullopt, QStringLiteral("偏差値・平均値には数値を入力してください")};
+        return {std::nullopt, toQString(expected::notNumber)};
     if (!(*sd > 0))
-        return {std::nullopt, QStringLiteral("標準偏差値には正の数値を入力してください")};
+        return {std::nullopt, toQString(expected::notPositive)};
     return {Drawn{*sd, narrowToFloat(double{*mu} - 5)}, QString()};
 }
 

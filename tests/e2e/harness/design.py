@@ -2,16 +2,21 @@
 import json
 import os
 
-TWIPS_PER_PIXEL = 15
 _TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src", "form", "design.json")
 with open(_TABLE, encoding="utf-8") as table:
     _DESIGN = json.load(table)
+TWIPS_PER_PIXEL = _DESIGN["twipsPerPixel"]
 _CONTROLS = {control["name"]: control for control in _DESIGN["controls"]}
 
 
 def window_width():
     """The window's designed width in logical pixels."""
     return _DESIGN["width"] // TWIPS_PER_PIXEL
+
+
+def window_height():
+    """The window's designed height in logical pixels."""
+    return _DESIGN["height"] // TWIPS_PER_PIXEL
 
 
 def place(name):

@@ -8,6 +8,7 @@ import time
 
 from . import picture
 from .design import centre, place
+from .expected import TEXTS
 from .keyboard import Clipboard, box_problem, map_full_width_keys
 from .waiting import remaining, until
 from .xserver import XServer
@@ -207,7 +208,7 @@ class Driver:
         self.assertEqual(status, 0, self.said())
 
     def close_message(self):
-        message = self.find_window("正規分布グラフ")
+        message = self.find_window(TEXTS["programTitle"])
         self.xdotool("windowfocus", "--sync", message)
         self.xdotool("key", "Return")
         self.assertTrue(self.window_gone(message), "the message did not close")

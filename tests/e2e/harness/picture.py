@@ -4,11 +4,13 @@ whatever window system shows it.
 """
 import math
 
+from .design import window_height, window_width
+
 # The world window the program shows, and the client area it fills as
 # designed; a window scaled as one (a larger font, Windows' display scaling)
 # shows the same picture at its own size.
 LEFT, TOP, RIGHT, BOTTOM = -1.0, 1.4, 11.0, -0.1
-WIDTH, HEIGHT = 507, 329
+WIDTH, HEIGHT = window_width(), window_height()
 PLOT_TOP = 50  # below the controls, as designed
 
 

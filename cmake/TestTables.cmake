@@ -1,0 +1,60 @@
+# The tables every view's tests share, written for the C++ tests into
+# ${NORMGRAPH_TEST_GENERATED}: the texts the form must show
+# (tests/form/texts.json) as ExpectedTexts.inc, for tests/ExpectedTexts.h,
+# and the refused GRAFs (tests/form/refusals.json) as Refusals.inc, rows of
+# tests/RefusalTable.h.
+set(NORMGRAPH_TEST_GENERATED ${PROJECT_BINARY_DIR}/tests/generated)
+set(texts_table ${PROJECT_SOURCE_DIR}/tests/form/texts.json)
+set(refusals_table ${PROJECT_SOURCE_DIR}/tests/form/refusals.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_table} ${refusals_table})
+file(READ ${texts_table} texts_json)
+file(READ ${refusals_table} refusals_json)
+
+# A C++ string literal's body: only texts with no quote, backslash or control
+# character can be a table's.
+function(test_table_literal text out)
+  if(text MATCHES "[\"\\\\\n\r\t]")
+    message(FATAL_ERROR "a test table's text has a quote, backslash or control character: ${text}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Each text as a constant named as the table names it, a message by its key.
+set(texts "")
+string(JSON count LENGTH "${texts_json}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON key MEMBER "${texts_json}" ${i})
+  string(JSON type TYPE "${texts_json}" ${key})
+  if(key STREQUAL "comment")
+    continue()
+  elseif(type STREQUAL "OBJECT")
+    string(JSON inner LENGTH "${texts_json}" ${key})
+    math(EXPR inner_last "${inner} - 1")
+    foreach(j RANGE ${inner_last})
+      string(JSON name MEMBER "${texts_json}" ${key} ${j})
+      string(JSON text GET "${texts_json}" ${key} ${name})
+      test_table_literal("${text}" text)
+      string(APPEND texts "inline constexpr std::u16string_view ${name} = u\"${text}\";\n")
+    endforeach()
+  else()
+    string(JSON text GET "${texts_json}" ${key})
+    test_table_literal("${text}" text)
+    string(APPEND texts "inline constexpr std::u16string_view ${key} = u\"${text}\";\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${NORMGRAPH_TEST_GENERATED}/ExpectedTexts.inc CONTENT "${texts}" @ONLY)
+
+string(JSON count LENGTH "${refusals_json}" rows)
+math(EXPR last "${count} - 1")
+set(rows "")
+foreach(i RANGE ${last})
+  foreach(key name deviation mean message putRight)
+    string(JSON ${key} GET "${refusals_json}" rows ${i} ${key})
+  endforeach()
+  foreach(key name deviation mean)
+    test_table_literal("${${key}}" ${key})
+  endforeach()
+  string(APPEND rows "    {\"${name}\", u\"${deviation}\", u\"${mean}\", expected::${message}, \"${putRight}\"},\n")
+endforeach()
+file(CONFIGURE OUTPUT ${NORMGRAPH_TEST_GENERATED}/Refusals.inc CONTENT "${rows}" @ONLY)
