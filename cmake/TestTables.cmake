@@ -1,14 +1,18 @@
 # The tables every view's tests share, written for the C++ tests into
 # ${NORMGRAPH_TEST_GENERATED}: the texts the form must show
-# (tests/form/texts.json) as ExpectedTexts.inc, for tests/ExpectedTexts.h,
-# and the refused GRAFs (tests/form/refusals.json) as Refusals.inc, rows of
-# tests/RefusalTable.h.
+# (tests/form/texts.json) as ExpectedTexts.inc, for tests/ExpectedTexts.h;
+# the refused GRAFs (tests/form/refusals.json) as Refusals.inc, rows of
+# tests/RefusalTable.h; and the pictures' hashes
+# (tests/core/raster-hashes.json) as RasterHashes.inc, rows of
+# tst_rasterhashes' cases.
 set(NORMGRAPH_TEST_GENERATED ${PROJECT_BINARY_DIR}/tests/generated)
 set(texts_table ${PROJECT_SOURCE_DIR}/tests/form/texts.json)
 set(refusals_table ${PROJECT_SOURCE_DIR}/tests/form/refusals.json)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_table} ${refusals_table})
+set(hashes_table ${PROJECT_SOURCE_DIR}/tests/core/raster-hashes.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_table} ${refusals_table} ${hashes_table})
 file(READ ${texts_table} texts_json)
 file(READ ${refusals_table} refusals_json)
+file(READ ${hashes_table} hashes_json)
 
 # A C++ string literal's body: only texts with no quote, backslash or control
 # character can be a table's.
@@ -58,3 +62,33 @@ foreach(i RANGE ${last})
   string(APPEND rows "    {\"${name}\", u\"${deviation}\", u\"${mean}\", expected::${message}, \"${putRight}\"},\n")
 endforeach()
 file(CONFIGURE OUTPUT ${NORMGRAPH_TEST_GENERATED}/Refusals.inc CONTENT "${rows}" @ONLY)
+
+string(JSON count LENGTH "${hashes_json}" cases)
+math(EXPR last "${count} - 1")
+set(rows "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${hashes_json}" cases ${i} name)
+  test_table_literal("${name}" name)
+  string(JSON graf_count LENGTH "${hashes_json}" cases ${i} grafs)
+  math(EXPR graf_last "${graf_count} - 1")
+  set(grafs "")
+  foreach(j RANGE ${graf_last})
+    string(JSON deviation GET "${hashes_json}" cases ${i} grafs ${j} 0)
+    string(JSON mean GET "${hashes_json}" cases ${i} grafs ${j} 1)
+    test_table_literal("${deviation}" deviation)
+    test_table_literal("${mean}" mean)
+    list(APPEND grafs "{u\"${deviation}\", u\"${mean}\"}")
+  endforeach()
+  list(JOIN grafs ", " grafs)
+  string(JSON ratio_count LENGTH "${hashes_json}" cases ${i} hashes)
+  math(EXPR ratio_last "${ratio_count} - 1")
+  foreach(j RANGE ${ratio_last})
+    string(JSON ratio MEMBER "${hashes_json}" cases ${i} hashes ${j})
+    string(JSON hash GET "${hashes_json}" cases ${i} hashes ${ratio})
+    if(NOT hash MATCHES "^[0-9a-f]+$" OR NOT ratio MATCHES "^[0-9.]+$")
+      message(FATAL_ERROR "raster-hashes.json: ${name} at ${ratio}: the hash '${hash}' is not hexadecimal")
+    endif()
+    string(APPEND rows "    {\"${name}\", {${grafs}}, ${ratio}, 0x${hash}u},\n")
+  endforeach()
+endforeach()
+file(CONFIGURE OUTPUT ${NORMGRAPH_TEST_GENERATED}/RasterHashes.inc CONTENT "${rows}" @ONLY)

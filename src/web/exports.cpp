@@ -8,13 +8,15 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 
 namespace {
 
-// Every field four bytes, in this order: program.js reads it so.
+// Every field four bytes, in the order answer.json lists them, which the
+// build checks and program.js reads them by.
 struct Answer {
     std::int32_t refused;     // 1 when GRAF refused the texts
     std::int32_t putRight;    // then the design's index of the box to put right
@@ -32,7 +34,7 @@ struct Answer {
     std::int32_t width;
     std::int32_t height;
 };
-static_assert(sizeof(void*) != 4 || sizeof(Answer) == 15 * 4);
+#include "AnswerLayout.inc"
 
 struct Page {
     PictureForm form;

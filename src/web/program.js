@@ -1,27 +1,11 @@
 // The program's core, compiled to WebAssembly, behind plain JavaScript calls:
 // one call into the core per user action, each answered with one record
 // (exports.cpp). Texts cross as UTF-16 units, exactly as JavaScript holds
-// them, so a cursor position means the same on both sides.
+// them, so a cursor position means the same on both sides. The answer's
+// fields, four bytes each, come in answer.json's order, which the build
+// checks exports.cpp's against.
+import { FIELDS } from './answer.js';
 import loadCore from './normgraph.js';
-
-// The answer's fields, four bytes each, in exports.cpp's order.
-const FIELDS = [
-  'refused',
-  'putRight',
-  'message',
-  'messageLength',
-  'describedAfresh',
-  'description',
-  'descriptionLength',
-  'text',
-  'textLength',
-  'paperAll',
-  'rects',
-  'rectCount',
-  'image',
-  'width',
-  'height',
-];
 
 export class Program {
   #core;

@@ -1,4 +1,5 @@
 #include "BitExact.h"
+#include "Fnv.h"
 #include "RecordingSurface.h"
 #include "TableNames.h"
 #include "commands/Commands.h"
@@ -26,14 +27,11 @@ struct Point {
 // FNV-1a over the bits of the points, x then y.
 std::uint64_t hashOf(const std::vector<RecordingSurface::Call>& penLines)
 {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (const auto& call : penLines) {
-        for (const float v : {float(call.x1), float(call.y1)}) {
-            h ^= bitCast<std::uint32_t>(v);
-            h *= 0x100000001b3u;
-        }
-    }
-    return h;
+    Fnv fnv;
+    for (const auto& call : penLines)
+        for (const float v : {float(call.x1), float(call.y1)})
+            fnv.add(bitCast<std::uint32_t>(v));
+    return fnv.value();
 }
 
 // Worked out independently by tests/tools/graf_expected.py: the texts' values,
@@ -59,7 +57,7 @@ const Expected kExpected[] = {
      {0.0f, 0x1.3f0d14p-51f},
      {0x1.4p+2f, 0x1.546e44p-1f},
      {0x1.4p+3f, 0x1.3f0d14p-51f},
-     0xeed0b200e9bc50afu,
+     0x7d71a193cf89d100u,
      5.0f},
     {"2, 7.5",
      u"2",
@@ -70,7 +68,7 @@ const Expected kExpected[] = {
      {0x1.4p+1f, 0x1.1f2f06p-7f},
      {0x1.ep+2f, 0x1.988454p-3f},
      {0x1.9p+3f, 0x1.1f2f06p-7f},
-     0xd2bc7e583ce7ca33u,
+     0x16d25dd1c26f89b8u,
      7.5f},
     {"0.3, -1",
      u"０．３",
@@ -81,7 +79,7 @@ const Expected kExpected[] = {
      {-0x1.8p+2f, 0.0f},
      {-0x1p+0f, 0x1.546e44p+0f},
      {0x1p+2f, 0.0f},
-     0x9a66c8b09535d32fu,
+     0x4da2e3bc91b2287du,
      -1.0f},
     {"1e-3, 5",
      u"1e-3",
@@ -92,7 +90,7 @@ const Expected kExpected[] = {
      {0.0f, 0.0f},
      {0x1.4p+2f, 0x1.8ef138p+8f},
      {0x1.4p+3f, 0.0f},
-     0x703f5556701a89f5u,
+     0x33cac79e4fd710ceu,
      5.0f},
     {"1e-39, 5",
      u"1e-39",
@@ -103,7 +101,7 @@ const Expected kExpected[] = {
      {0.0f, 0.0f},
      {0x1.4p+2f, kInf},
      {0x1.4p+3f, 0.0f},
-     0xf348afa178bdaf51u,
+     0x22221b230aaea5d5u,
      5.0f},
     {"25, 1000",
      u"25",
@@ -114,7 +112,7 @@ const Expected kExpected[] = {
      {0x1.f18p+9f, 0x1.004614p-6f},
      {0x1.f4p+9f, 0x1.057368p-6f},
      {0x1.f68p+9f, 0x1.004614p-6f},
-     0x430c341adc8a2ce9u,
+     0xbf743dd2f91fbcdbu,
      1000.0f},
 };
 

@@ -1,8 +1,10 @@
 // The pictures of a table of GRAF commands, rasterised at device pixel ratios
-// 1, 1.5 and 2, hashed pixel by pixel and compared with the hashes this table
-// holds. The same test runs natively, under Wine and as WebAssembly under
-// node, so every build draws the same pixels, bit for bit.
+// 1, 1.5 and 2, hashed pixel by pixel and compared with the hashes of the
+// table in raster-hashes.json. The same test runs natively, under Wine and
+// as WebAssembly under node, so every build draws the same pixels, bit for
+// bit.
 #include "DesignedPicture.h"
+#include "Fnv.h"
 #include "TableNames.h"
 #include "canvas/Picture.h"
 #include "commands/Commands.h"
@@ -37,23 +39,6 @@ struct Case {
     *os << c.name << " at ratio " << c.ratio;
 }
 
-// FNV-1a, 64 bits.
-class Fnv {
-public:
-    void add(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ ^= bytes[i];
-            hash_ *= 0x100000001b3u;
-        }
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325u;
-};
-
 // The picture the case draws, hashed; nothing when a GRAF is refused.
 std::optional<std::uint64_t> hashOf(const Case& c)
 {
@@ -83,32 +68,10 @@ std::optional<std::uint64_t> hashOf(const Case& c)
     return fnv.value();
 }
 
-// clang-format off
+// The table every build's and the page's tests share: tests/core/raster-hashes.json.
 const std::vector<Case> kCases = {
-        {"default", {{u"0.6", u"5"}}, 1, 0x431010d488cb5f48u},
-        {"default", {{u"0.6", u"5"}}, 1.5, 0x406b19d4bd85bff5u},
-        {"default", {{u"0.6", u"5"}}, 2, 0x58b83cad4beb13bfu},
-        {"wide, sd 2", {{u"2", u"5"}}, 1, 0x37363496ed5393d8u},
-        {"wide, sd 2", {{u"2", u"5"}}, 1.5, 0xbf40e81889f7c63du},
-        {"wide, sd 2", {{u"2", u"5"}}, 2, 0xf415d623a1b3f47bu},
-        {"narrow, sd 0.05", {{u"0.05", u"5"}}, 1, 0x31fcb6f584088444u},
-        {"narrow, sd 0.05", {{u"0.05", u"5"}}, 1.5, 0xa85272a9b590cfc9u},
-        {"narrow, sd 0.05", {{u"0.05", u"5"}}, 2, 0xb65fba83616a62f9u},
-        {"mean 2.3", {{u"0.6", u"2.3"}}, 1, 0x29445e6c299b9a7cu},
-        {"mean 2.3", {{u"0.6", u"2.3"}}, 1.5, 0x99937946253f1e59u},
-        {"mean 2.3", {{u"0.6", u"2.3"}}, 2, 0x7483c77278db774fu},
-        {"full-width ０．７５ at ７．５", {{u"０．７５", u"７．５"}}, 1, 0x2fdbd6a44f4ddc28u},
-        {"full-width ０．７５ at ７．５", {{u"０．７５", u"７．５"}}, 1.5, 0xac3008c5b425c161u},
-        {"full-width ０．７５ at ７．５", {{u"０．７５", u"７．５"}}, 2, 0xb48ab58ba94c2797u},
-        {"three curves", {{u"0.6", u"5"}, {u"1", u"4.5"}, {u"0.3", u"6"}}, 1, 0xea81d8ff103e3ffcu},
-        {"three curves", {{u"0.6", u"5"}, {u"1", u"4.5"}, {u"0.3", u"6"}}, 1.5, 0xfbcd2fc6782d4729u},
-        {"three curves", {{u"0.6", u"5"}, {u"1", u"4.5"}, {u"0.3", u"6"}}, 2, 0x5238930103882721u},
-        {"mean 12, cut off", {{u"1", u"12"}}, 1, 0xc153643bc536655cu},
-        {"mean 12, cut off", {{u"1", u"12"}}, 1.5, 0x8e556458b95bef49u},
-        {"mean 12, cut off", {{u"1", u"12"}}, 2, 0xa60f45ee384fb223u},
+#include "RasterHashes.inc"
 };
-
-// clang-format on
 
 class RasterHashes : public testing::TestWithParam<Case> {};
 

@@ -69,19 +69,20 @@ def curve(sd_text_value, mean_value):
 
 
 def fnv(points):
+    """FNV-1a, 64 bits, over each coordinate's bits, least significant byte first."""
     h = 0xCBF29CE484222325
     for x, y in points:
-        for b in (bits(x), bits(y)):
-            h ^= b
+        for byte in struct.pack("<II", bits(x), bits(y)):
+            h ^= byte
             h = (h * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
     return h
 
 
 for sd_text, sd, mean_text, mean in ROWS:
     s, h, points, xpeak = curve(sd, mean)
+    point = lambda p: "{%s, %s}" % (hexf(p[0]), hexf(p[1]))  # noqa: E731
     print(
-        'QTest::newRow("%s, %s") << "%s" << "%s" << %s << %s << %s'
-        " << Point{%s, %s} << Point{%s, %s} << Point{%s, %s} << Q_UINT64_C(0x%016x);"
+        '    {"%s, %s", u"%s", u"%s", %s, %s, %s, %s, %s, %s, 0x%016xu, %s},'
         % (
             sd_text,
             mean_text,
@@ -90,12 +91,10 @@ for sd_text, sd, mean_text, mean in ROWS:
             hexf(s),
             hexf(h),
             hexf(xpeak),
-            hexf(points[0][0]),
-            hexf(points[0][1]),
-            hexf(points[500][0]),
-            hexf(points[500][1]),
-            hexf(points[1000][0]),
-            hexf(points[1000][1]),
+            point(points[0]),
+            point(points[500]),
+            point(points[1000]),
             fnv(points),
+            hexf(f32(mean)),
         )
     )

@@ -1,26 +1,16 @@
 // The canvas's picture as the native build's tests see a raster: hashed
 // pixel by pixel with FNV-1a over its ink and its colours, and compared with
-// the hashes tests/core/tst_rasterhashes.cpp holds, which the native build,
-// the Windows build and the core under node all draw.
+// the hashes of tests/core/raster-hashes.json, which the native build, the
+// Windows build and the core under node all draw.
 import fs from 'node:fs';
-import path from 'node:path';
-import { sourceDir } from './session.js';
 
-// The table of cases: name, GRAFs drawn over each other after a CLS, device
-// pixel ratio, and the hash as 16 hex digits. Read from the C++ test, so that
-// there is one table.
+// The table of cases, one a ratio: name, GRAFs drawn over each other after a
+// CLS, device pixel ratio, and the hash as 16 hex digits.
 export function rasterHashCases() {
-  const source = fs.readFileSync(path.join(sourceDir, 'tests', 'core', 'tst_rasterhashes.cpp'), 'utf8');
-  const cases = [];
-  const row = /^\s*\{"([^"]+)", \{(.*)\}, ([\d.]+), 0x([0-9a-f]{16})u\},$/gm;
-  for (const [, name, grafs, ratio, hash] of source.matchAll(row)) {
-    const texts = [...grafs.matchAll(/u"([^"]*)"/g)].map((m) => m[1]);
-    const pairs = [];
-    for (let i = 0; i < texts.length; i += 2) pairs.push([texts[i], texts[i + 1]]);
-    cases.push({ name, grafs: pairs, ratio: Number(ratio), hash });
-  }
-  if (cases.length === 0) throw new Error('no cases found in tst_rasterhashes.cpp');
-  return cases;
+  const table = JSON.parse(fs.readFileSync(new URL('../core/raster-hashes.json', import.meta.url), 'utf8'));
+  return table.cases.flatMap(({ name, grafs, hashes }) =>
+    Object.entries(hashes).map(([ratio, hash]) => ({ name, grafs, ratio: Number(ratio), hash })),
+  );
 }
 
 // The canvas's pixels hashed as tst_rasterhashes hashes a raster: each row's
