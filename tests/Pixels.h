@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/Geometry.h"
+#include "canvas/Picture.h"
 #include "canvas/PixelMemory.h"
 #include "canvas/Raster.h"
 
@@ -120,3 +121,12 @@ private:
     Size size_;
     std::vector<bool> in_;
 };
+
+// A snapshot of a picture rasterised whole, in one pass on this thread: what
+// a picture built up stroke by stroke, or rasterised in parts, must equal.
+inline Raster rasterised(const Picture::Snapshot& snapshot, Size logical, double ratio, Rgb ink, Rgb paper)
+{
+    Raster raster(logical, ratio, ink, paper);
+    raster.add(*snapshot.record, snapshot.record->strokes());
+    return raster;
+}

@@ -8,6 +8,15 @@
 #include <array>
 #include <cstdint>
 
+// Colours a tile that held no ink as paper, and marks it coloured. An image
+// of no rows (an ink-only raster's) is only marked.
+inline void colourAsPaper(PixelRows<Rgb> image, TileGrid& tiles, std::size_t tile, Rgb paper)
+{
+    tiles.setColoured(tile, true);
+    if (image.stride != 0)
+        fillRect(image, tiles.rect(tile), paper);
+}
+
 // Puts ink into a picture through its images' raw rows: each pixel keeps the
 // most ink it is given, its colour follows from the palette, and the tiles
 // whose pixels changed are marked. Valid while the images keep their memory,
@@ -45,7 +54,10 @@ public:
             if (ink > coverage_[x]) {
                 const unsigned tile = unsigned(x) / TileGrid::kTile;
                 if (!(marks_[tile] & TileGrid::Coloured))
-                    writer_.paperTile(int(tile), y_ / TileGrid::kTile);
+                    colourAsPaper(writer_.colour_, writer_.tiles_,
+                                  std::size_t(y_ / TileGrid::kTile) * std::size_t(writer_.tiles_.columns()) +
+                                      tile,
+                                  writer_.colours_[0]);
                 coverage_[x] = std::uint8_t(ink);
                 colour_[x] = colours_[ink];
                 marks_[tile] |= TileGrid::Changed;
@@ -92,16 +104,6 @@ public:
     Row row(int y) { return Row(*this, y); }
 
 private:
-    // Colours a tile that held no ink as paper, and marks it coloured.
-    void paperTile(int column, int row)
-    {
-        const std::size_t tile = std::size_t(row) * std::size_t(tiles_.columns()) + std::size_t(column);
-        tiles_.setColoured(tile, true);
-        if (colour_.stride == 0)
-            return;  // ink only
-        fillRect(colour_, tiles_.rect(tile), colours_[0]);
-    }
-
     PixelRows<std::uint8_t> coverage_;
     PixelRows<Rgb> colour_;
     const std::array<Rgb, 256>& colours_;

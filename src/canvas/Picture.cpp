@@ -58,19 +58,18 @@ void Picture::rasteriseAll(Size logical, double ratio, Rgb ink, Rgb paper)
     rasterisedUpTo(lastStrokeEnd(), false);
 }
 
-Picture::Fit Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
+bool Picture::fitRaster(Size logical, double ratio, Rgb ink, Rgb paper)
 {
-    Fit fit = Fit::Kept;
-    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio) {
+    bool changed = true;
+    if (raster_.isNull() || raster_.logicalSize() != logical || raster_.ratio() != ratio)
         rasteriseAll(logical, ratio, ink, paper);
-        fit = Fit::Rasterised;
-    } else if (ink != raster_.ink() || paper != raster_.paper()) {
+    else if (ink != raster_.ink() || paper != raster_.paper())
         raster_.setColours(ink, paper);
-        fit = Fit::Recoloured;
-    }
+    else
+        changed = false;
     ink_ = ink;
     paper_ = paper;
-    return fit;
+    return changed;
 }
 
 std::vector<Rect> Picture::addNew()
@@ -91,13 +90,6 @@ std::vector<Rect> Picture::addNew()
 Picture::Snapshot Picture::snapshot() const
 {
     return {record_, lastStrokeEnd(), clears_};  // shared: copied only if drawn on while in use
-}
-
-Raster Picture::rasterise(const Snapshot& snapshot, Size logical, double ratio, Rgb ink, Rgb paper)
-{
-    Raster raster(logical, ratio, ink, paper);
-    raster.add(*snapshot.record, snapshot.record->strokes());
-    return raster;
 }
 
 bool Picture::adopt(Raster raster, const Snapshot& from)

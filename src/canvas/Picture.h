@@ -22,10 +22,9 @@ public:
     void Cls() override;
 
     // Makes the raster fit this size and ratio, rasterising everything
-    // afresh if it does not yet, and colours it in these colours. Says which
-    // it did: every pixel may have changed unless it kept the raster.
-    enum class Fit { Kept, Recoloured, Rasterised };
-    Fit fitRaster(Size logical, double ratio, Rgb ink, Rgb paper);
+    // afresh if it does not yet, and colours it in these colours. True when
+    // it did either: then every pixel may have changed.
+    bool fitRaster(Size logical, double ratio, Rgb ink, Rgb paper);
     // Adds what was drawn since the last call; returns the device pixels that
     // changed, to within tiles.
     std::vector<Rect> addNew();
@@ -45,10 +44,6 @@ public:
         std::uint64_t clears = 0;  // how many times the picture had been cleared
     };
     Snapshot snapshot() const;
-    // The whole snapshot rasterised, on the caller's thread. A caller with
-    // cores to spare can instead add parts of its strokes to rasters of its
-    // own and unite them.
-    static Raster rasterise(const Snapshot& snapshot, Size logical, double ratio, Rgb ink, Rgb paper);
     // Takes a raster made from a snapshot, then adds what was drawn since.
     // Refuses it (false) when the picture was cleared after the snapshot.
     bool adopt(Raster raster, const Snapshot& from);

@@ -94,13 +94,6 @@ void Raster::colourTile(std::size_t tile) const
     }
 }
 
-// Colours a tile that has no ink, and marks it coloured.
-void Raster::paperTile(std::size_t tile) const
-{
-    fillRect(image_, tiles_.rect(tile), colours_[0]);
-    tiles_.setColoured(tile, true);
-}
-
 PixelRows<Rgb> Raster::uncolouredImage() const
 {
     if (image_.isNull() && !pixels_.isEmpty()) {
@@ -118,7 +111,7 @@ PixelRows<const Rgb> Raster::imageCovering(const Rect& device) const
         return image_;
     tiles_.forEachWithin(device, [this](std::size_t tile) {
         if (!tiles_.coloured(tile))
-            paperTile(tile);
+            colourAsPaper(image_, tiles_, tile, colours_[0]);
     });
     return image_;
 }
@@ -153,7 +146,7 @@ void Raster::unite(const Raster& other)
             for (int x = r.left; x < r.right; ++x) {
                 if (more[x] > ink[x]) {
                     if (!tiles_.coloured(tile))
-                        paperTile(tile);
+                        colourAsPaper(image_, tiles_, tile, colours_[0]);
                     ink[x] = more[x];
                     out[x] = colours_[ink[x]];
                 }
@@ -174,7 +167,7 @@ void Raster::clear()
         if (image_.isNull())
             tiles_.setColoured(tile, false);
         else
-            paperTile(tile);
+            colourAsPaper(image_, tiles_, tile, colours_[0]);
     }
 }
 

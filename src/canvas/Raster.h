@@ -76,7 +76,6 @@ private:
     static constexpr int kTile = TileGrid::kTile;
     void makeCoverage();
     void colourTile(std::size_t tile) const;
-    void paperTile(std::size_t tile) const;
     PixelRows<Rgb> uncolouredImage() const;
 
     Size logical_;

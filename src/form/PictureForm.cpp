@@ -22,7 +22,7 @@ FormModel::Result PictureForm::clear()
 
 void PictureForm::fit(Size logical, double ratio, Rgb ink, Rgb paper)
 {
-    if (picture_.fitRaster(logical, ratio, swapRedBlue(ink), swapRedBlue(paper)) != Picture::Fit::Kept) {
+    if (picture_.fitRaster(logical, ratio, swapRedBlue(ink), swapRedBlue(paper))) {
         // A canvas given a new size is blank, and new colours are everywhere:
         // all of it is painted again.
         pending_ = {true, picture_.raster().colouredTiles()};

@@ -20,7 +20,6 @@ public:
     // Scales for the controls' fonts as they are now and places every control.
     void apply();
 
-    double scale() const { return scale_; }
     // A designed size, in logical pixels at the current scale.
     QSize scaled(QSize twips) const;
     // The smallest rectangle holding every control.

@@ -70,7 +70,7 @@ const Contract kContracts[] = {
          show(p);
          p.Line(0.1f, 0.5f, 0.5f, 0.5f);
          const auto snapshot = p.snapshot();
-         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         Raster made = rasterised(snapshot, kArea, 1, kBlack, kWhite);
          p.Line(0.9f, 0.1f);
          ASSERT_TRUE(p.adopt(std::move(made), snapshot));
          show(p);
@@ -84,7 +84,7 @@ const Contract kContracts[] = {
          show(p);
          p.Line(0.1f, 0.1f, 0.9f, 0.9f);
          const auto snapshot = p.snapshot();
-         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         Raster made = rasterised(snapshot, kArea, 1, kBlack, kWhite);
          p.Cls();
          p.Line(0.1f, 0.5f, 0.5f, 0.5f);
          EXPECT_FALSE(p.adopt(std::move(made), snapshot));
@@ -99,7 +99,7 @@ const Contract kContracts[] = {
          p.Cls();
          p.Line(0.1f, 0.5f, 0.5f, 0.5f);
          const auto snapshot = p.snapshot();
-         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         Raster made = rasterised(snapshot, kArea, 1, kBlack, kWhite);
          EXPECT_TRUE(p.adopt(std::move(made), snapshot));
          show(p);
      },
@@ -126,7 +126,7 @@ const Contract kContracts[] = {
          p.Line(0.5f, 0.1f);
          p.PSet(0.5f, 0.5f);
          const auto snapshot = p.snapshot();
-         Raster made = Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite);
+         Raster made = rasterised(snapshot, kArea, 1, kBlack, kWhite);
          p.Line(0.5f, 0.1f);
          p.PSet(0.75f, 0.75f);
          ASSERT_TRUE(p.adopt(std::move(made), snapshot));
@@ -219,7 +219,7 @@ TEST_P(Contracts, shownIsWhatTheRecordRasterisesTo)
     if (HasFatalFailure())
         return;
     const InkImage shown = inkOf(picture.raster());
-    const InkImage fresh = inkOf(Picture::rasterise(picture.snapshot(), kArea, 1, kBlack, kWhite));
+    const InkImage fresh = inkOf(rasterised(picture.snapshot(), kArea, 1, kBlack, kWhite));
     ASSERT_EQ(shown.size, kArea);
     ASSERT_TRUE(shown == fresh) << "the picture shown is not what its record rasterises to";
     if (inked.empty()) {
@@ -297,10 +297,10 @@ TEST_P(SnapshotAfter, keepsWhatItHeld)
     picture.Scale(0, 1, 1, 0);
     picture.Line(0.1f, 0.5f, 0.5f, 0.5f);
     const auto snapshot = picture.snapshot();
-    const InkImage before = inkOf(Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite));
+    const InkImage before = inkOf(rasterised(snapshot, kArea, 1, kBlack, kWhite));
 
     after(picture);
-    ASSERT_EQ(inkOf(Picture::rasterise(snapshot, kArea, 1, kBlack, kWhite)), before);
+    ASSERT_EQ(inkOf(rasterised(snapshot, kArea, 1, kBlack, kWhite)), before);
     ASSERT_EQ(snapshot.record->strokes().size(), std::size_t(1));
     Picture fresh;
     fresh.Scale(0, 1, 1, 0);

@@ -85,7 +85,7 @@ TEST_P(Ratios, drawingAgainChangesNoPixel)
 
     // The raster itself, whatever the record keeps: every stroke added twice.
     const auto snapshot = picture.snapshot();
-    Raster twice = Picture::rasterise(snapshot, kArea, ratio, kBlack, kWhite);
+    Raster twice = rasterised(snapshot, kArea, ratio, kBlack, kWhite);
     ASSERT_TRUE(twice.add(*snapshot.record, snapshot.record->strokes()).empty());
     ASSERT_EQ(imageOf(twice), once);
 }
@@ -124,7 +124,7 @@ TEST_P(Ratios, stepByStepEqualsAllAtOnce)
         graf(stepped, 0.6f, mean);
         stepped.addNew();
     }
-    const Raster atOnce = Picture::rasterise(stepped.snapshot(), kArea, ratio, kBlack, kWhite);
+    const Raster atOnce = rasterised(stepped.snapshot(), kArea, ratio, kBlack, kWhite);
     ASSERT_EQ(imageOf(atOnce), imageOf(stepped.raster()));
 
     // Rasterised at another size first, then at this one: the same.

@@ -98,8 +98,7 @@ void run(const unsigned char* data, std::size_t size)
     std::array<float, 4> lastXY{};
 
     const auto shownIsFresh = [&] {
-        const InkImage fresh =
-            inkOf(Picture::rasterise(picture.snapshot(), at.logical, at.ratio, kBlack, kWhite));
+        const InkImage fresh = inkOf(rasterised(picture.snapshot(), at.logical, at.ratio, kBlack, kWhite));
         FUZZ_CHECK(inkOf(picture.raster()) == fresh);
     };
 
@@ -144,7 +143,7 @@ void run(const unsigned char* data, std::size_t size)
         case 7: {
             // Rasterised elsewhere while more is drawn, then taken back.
             const auto snapshot = picture.snapshot();
-            Raster made = Picture::rasterise(snapshot, at.logical, at.ratio, kBlack, kWhite);
+            Raster made = rasterised(snapshot, at.logical, at.ratio, kBlack, kWhite);
             if (in.byte() & 1) {
                 picture.Line(in.coordinate(), in.coordinate());
                 last = Last::None;  // the pen may have drawn on from it
