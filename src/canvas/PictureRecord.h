@@ -40,7 +40,7 @@ struct WorldWindow {
 // What has been drawn since the last clear, kept compactly in world
 // coordinates so that the picture can be drawn again at any size. A stroke is
 // a connected run of points (a lone point is a dot) drawn under one world
-// window; a picture of the curve costs about 8 bytes a point.
+// window; a point costs its two floats.
 //
 // Under a window that shows nothing (see WorldWindow::drawable), drawing only
 // moves the pen: nothing is kept.

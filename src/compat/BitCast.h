@@ -6,7 +6,7 @@
 #include <version>
 
 // std::bit_cast where the standard library has it; the memcpy it stands for
-// where it does not (libc++ 13, which emscripten 3.1.6 ships).
+// where it does not (older libc++, as some emscripten releases ship).
 template <typename To, typename From> To bitCast(const From& from)
 {
     static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&

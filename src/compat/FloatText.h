@@ -11,8 +11,8 @@
 
 // Numbers to and from text exactly and whatever the locale. std::from_chars
 // and std::to_chars for floating point do both, but some standard libraries
-// lack them (libc++ before 14, which emscripten 3.1.6 ships, and Apple's older
-// ones); there strtof under the C locale reads, and snprintf writes.
+// lack them (older libc++, as some emscripten releases and Apple's older
+// systems ship); there strtof under the C locale reads, and snprintf writes.
 // NORMGRAPH_FORCE_STRTOF makes a build use these fallbacks, to test them.
 #if defined(__cpp_lib_to_chars) && !defined(NORMGRAPH_FORCE_STRTOF)
 #define NORMGRAPH_FLOAT_CHARS 1
