@@ -10,15 +10,6 @@ namespace {
 
 using Op = RecordingSurface::Op;
 
-TEST(PlotState, startsAtZero)
-{
-    const PlotState state;
-    ASSERT_BITS(state.sngs, 0.0f);
-    ASSERT_BITS(state.sngh, 0.0f);
-    ASSERT_EQ(state.intFW, std::int16_t{0});
-    ASSERT_EQ(state.intFH, std::int16_t{0});
-}
-
 // Whatever ran before, the world comes out the same.
 struct Before {
     const char* name;

@@ -5,9 +5,7 @@
 // CLS. Set NORMGRAPH_SEED to replay a failure, NORMGRAPH_STEPS for a longer run.
 #include "ExpectedTexts.h"
 #include "UserActions.h"
-#include "commands/NumberText.h"
 #include "plot/DrawGraph.h"
-#include "plot/Narrow.h"
 #include "window/Canvas.h"
 #include "window/Form1.h"
 #include "window/QtText.h"
@@ -16,10 +14,15 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,60 @@ namespace {
 struct Drawn {
     float sngs, sngh;
 };
+
+// A box's number as the README's rules read it, worked out here without the
+// program's reader: blanks around it dropped, the characters an input method
+// types taken for their ASCII ones, then a plain decimal read to double by
+// the standard library and rounded to single precision. Nothing when it is
+// not a number, or its value does not fit a float: infinite once it rounds
+// past the largest float, or a non-zero value rounding to zero. (Rounding
+// twice, to double and then to float, could differ from rounding once only
+// for a text within 2^-29 of halfway between floats, which none of these is.)
+std::optional<float> readByTheRules(const QString& text)
+{
+    static const QString blanks = u" \t\r\n\u3000"_s;
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && blanks.contains(text[begin]))
+        ++begin;
+    while (end > begin && blanks.contains(text[end - 1]))
+        --end;
+    std::string plain;
+    for (const QChar c : QStringView(text).sliced(begin, end - begin)) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            plain += char(u);
+        else if (u >= u'０' && u <= u'９')
+            plain += char('0' + (u - u'０'));
+        else if (u == u'.' || u == u'．' || u == u'。')
+            plain += '.';
+        else if (u == u'+' || u == u'＋')
+            plain += '+';
+        else if (u == u'-' || u == u'－' || u == u'\u2212' || u == u'ー')
+            plain += '-';
+        else if (u == u'e' || u == u'ｅ')
+            plain += 'e';
+        else if (u == u'E' || u == u'Ｅ')
+            plain += 'E';
+        else
+            return std::nullopt;
+    }
+    static const QRegularExpression decimal(u"^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    if (!decimal.match(QString::fromLatin1(plain)).hasMatch())
+        return std::nullopt;
+    const char* first = plain.data() + (plain[0] == '+');
+    double value = 0;
+    if (std::from_chars(first, plain.data() + plain.size(), value).ec != std::errc{})
+        return std::nullopt;  // beyond double either way: beyond float too
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kHalfwayToInfinity = 0x1.ffffffp127;  // ties go to the even one, infinity
+    if (std::fabs(value) >= kHalfwayToInfinity)
+        return std::nullopt;
+    const float single =
+        std::fabs(value) > kLargest ? std::copysign(float(kLargest), float(value)) : float(value);
+    if (single == 0 && value != 0)
+        return std::nullopt;
+    return single;
+}
 
 // What GRAF must make of the two texts, worked out from them by the rules,
 // not read back from the window: the values to draw, or the message.
@@ -40,13 +97,15 @@ Expected expectedFor(const QString& deviation, const QString& mean)
 {
     if (deviation.isEmpty() || mean.isEmpty())
         return {std::nullopt, toQString(expected::empty)};
-    const auto sd = parseSingle(toUtf16(deviation));
-    const auto mu = parseSingle(toUtf16(mean));
+    const auto sd = readByTheRules(deviation);
+    const auto mu = readByTheRules(mean);
     if (!sd || !mu)
         return {std::nullopt, toQString(expected::notNumber)};
     if (!(*sd > 0))
         return {std::nullopt, toQString(expected::notPositive)};
-    return {Drawn{*sd, narrowToFloat(double{*mu} - 5)}, QString()};
+    // The mean less 5 in double, as the plotter keeps it, then single: the
+    // difference stays within float's range, so a plain conversion rounds it.
+    return {Drawn{*sd, float(double{*mu} - 5)}, QString()};
 }
 
 class RandomUser {
