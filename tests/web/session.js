@@ -2,8 +2,9 @@
 // scripts/serve-web.mjs on a free port, and a browser. NORMGRAPH_BROWSER
 // names the engine: chromium (the default; Chromebooks), firefox or webkit
 // (iPads). Chromium and Firefox ESR are Debian's, driven through
-// puppeteer-core (Firefox over WebDriver BiDi); WebKitGTK is driven through
-// WebKitWebDriver (webkit.js), on the X display the tests run under.
+// puppeteer-core (Firefox over WebDriver BiDi); WebKitGTK through
+// selenium-webdriver and WebKitWebDriver (webkit-page.js), on the X display
+// the tests run under.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
@@ -11,7 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, afterEach, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { Unsupported, WebKitBrowser } from './webkit.js';
+import { Unsupported, WebKitBrowser } from './webkit-page.js';
 
 export { Unsupported };
 

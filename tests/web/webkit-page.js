@@ -1,23 +1,27 @@
-// WebKitGTK, the engine of every iPad, driven as W3C WebDriver drives it:
-// Debian's WebKitWebDriver starting MiniBrowser in automation mode, on the X
+// WebKitGTK, the engine of every iPad, driven through selenium-webdriver:
+// Debian's WebKitWebDriver starts MiniBrowser in automation mode, on the X
 // display the tests run under. Each page is a session of its own (a browser
 // window), and answers the calls of puppeteer's Page that the tests make,
 // through real input events (WebDriver's actions).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import net from 'node:net';
+import webdriver from 'selenium-webdriver';
+import http from 'selenium-webdriver/http/index.js';
+import httpUtil from 'selenium-webdriver/http/util.js';
+import portprober from 'selenium-webdriver/net/portprober.js';
+
+const { By, Capabilities, Key, WebDriver, error } = webdriver;
 
 const miniBrowser = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
-// WebDriver's codes for the keys puppeteer names.
+// WebDriver's keys for the ones puppeteer names.
 const keys = {
-  Backspace: '\uE003',
-  Tab: '\uE004',
-  Enter: '\uE007',
-  Shift: '\uE008',
-  Control: '\uE009',
-  Escape: '\uE00C',
+  Backspace: Key.BACK_SPACE,
+  Tab: Key.TAB,
+  Enter: Key.ENTER,
+  Shift: Key.SHIFT,
+  Control: Key.CONTROL,
+  Escape: Key.ESCAPE,
   Space: ' ',
 };
 const keyOf = (name) => keys[name] ?? (/^Key[A-Z]$/.test(name) ? name.slice(3).toLowerCase() : name);
@@ -25,57 +29,31 @@ const keyOf = (name) => keys[name] ?? (/^Key[A-Z]$/.test(name) ? name.slice(3).t
 // What the engine cannot be asked for; the tests skip on it, with its reason.
 export class Unsupported extends Error {}
 
-async function freePort() {
-  const server = net.createServer().listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  const { port } = server.address();
-  server.close();
-  return port;
-}
-
 // One WebKitWebDriver, whose browser draws at one device pixel ratio: GTK
-// takes only whole ratios, from GDK_SCALE, for the whole process.
+// takes only whole ratios, from GDK_SCALE, for the whole process. Ended
+// only once it has exited, so that no driver outlives its page.
 class Driver {
   #process;
   url;
 
   static async start(ratio) {
     const driver = new Driver();
-    const port = await freePort();
+    const port = await portprober.findFreePort('127.0.0.1');
     driver.#process = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
       stdio: 'ignore',
       env: { ...process.env, GDK_SCALE: String(ratio), GDK_DPI_SCALE: '1' },
     });
     driver.url = `http://127.0.0.1:${port}`;
-    for (let tries = 0; ; ++tries) {
-      try {
-        await fetch(`${driver.url}/status`);
-        return driver;
-      } catch (error) {
-        if (tries > 200 || driver.#process.exitCode !== null) throw error;
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-    }
-  }
-
-  async send(method, path, body, { signal } = {}) {
-    const response = await fetch(this.url + path, {
-      method,
-      headers: { 'Content-Type': 'application/json; charset=utf-8' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal,
+    const exited = once(driver.#process, 'exit').then(([code]) => {
+      throw new Error(`WebKitWebDriver ended with ${code}`);
     });
-    const { value } = await response.json();
-    if (!response.ok) {
-      const error = new Error(`WebDriver ${method} ${path}: ${value?.error}: ${value?.message}`);
-      error.code = value?.error;
-      throw error;
-    }
-    return value;
+    await Promise.race([httpUtil.waitForServer(driver.url, 10_000), exited]);
+    exited.catch(() => {}); // its end is waited for in stop()
+    return driver;
   }
 
   async stop() {
-    if (this.#process.exitCode === null) {
+    if (this.#process.exitCode === null && this.#process.signalCode === null) {
       this.#process.kill();
       await once(this.#process, 'exit');
     }
@@ -95,8 +73,8 @@ export class WebKitBrowser {
   async newPage({ ratio = 1 } = {}) {
     if (!Number.isInteger(ratio))
       throw new Unsupported(`WebKitGTK takes only whole device pixel ratios, not ${ratio}`);
-    const { driver, sessionId } = await this.#session(ratio);
-    const page = new WebKitPage(driver, sessionId, ratio);
+    const { driver, session } = await this.#session(ratio);
+    const page = new WebKitPage(driver, session, ratio);
     this.#pages.add(page);
     page.closed = () => this.#pages.delete(page);
     return page;
@@ -107,19 +85,25 @@ export class WebKitBrowser {
   // second or two otherwise: after two minutes that driver is ended and a
   // new one asked once more, and said so.
   async #session(ratio) {
-    const capabilities = {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } },
-    };
+    const capabilities = new Capabilities({
+      'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+    });
     for (let attempt = 1; ; ++attempt) {
       const driver = await Driver.start(ratio);
+      const session = WebDriver.createSession(new http.Executor(new http.HttpClient(driver.url)), capabilities);
+      let timer;
+      const timeout = new Promise((resolve, reject) => {
+        if (attempt === 1) timer = setTimeout(() => reject(new error.TimeoutError('no session')), 120_000);
+      });
       try {
-        const signal = attempt === 1 ? AbortSignal.timeout(120_000) : undefined;
-        const { sessionId } = await driver.send('POST', '/session', { capabilities }, { signal });
-        return { driver, sessionId };
-      } catch (error) {
+        await Promise.race([session.getSession(), timeout]);
+        return { driver, session };
+      } catch (failure) {
         await driver.stop();
-        if (attempt > 1 || error.name !== 'TimeoutError') throw error;
+        if (attempt > 1 || !(failure instanceof error.TimeoutError)) throw failure;
         console.warn('WebKitWebDriver gave no session in two minutes: a new one is asked for');
+      } finally {
+        clearTimeout(timer);
       }
     }
   }
@@ -148,7 +132,7 @@ function watchErrors() {
 }
 
 class WebKitPage {
-  #driver;
+  #driver; // the WebKitWebDriver this page's session runs in
   #session;
   #isClosed = false;
   #errors = [];
@@ -162,48 +146,37 @@ class WebKitPage {
     this.#driver = driver;
     this.#session = session;
     this.ratio = ratio;
+    const perform = (build) => this.#perform(build);
     this.keyboard = {
-      press: (key) =>
-        this.#keys([
-          ['keyDown', key],
-          ['keyUp', key],
-        ]),
-      down: (key) => this.#keys([['keyDown', key]]),
-      up: (key) => this.#keys([['keyUp', key]]),
-      type: (text) =>
-        this.#keys(
-          [...text].flatMap((c) => [
-            ['keyDown', c],
-            ['keyUp', c],
-          ]),
-        ),
+      press: (key) => perform((a) => a.keyDown(keyOf(key)).keyUp(keyOf(key))),
+      down: (key) => perform((a) => a.keyDown(keyOf(key))),
+      up: (key) => perform((a) => a.keyUp(keyOf(key))),
+      type: (text) => perform((a) => [...text].reduce((chain, c) => chain.keyDown(c).keyUp(c), a)),
     };
-  }
-
-  #send(method, path, body) {
-    return this.#driver.send(method, `/session/${this.#session}${path}`, body);
   }
 
   async goto(url) {
     await this.#keepErrors();
     if (this.#frame) {
-      await this.#send('POST', '/url', { url: 'about:blank' });
-      await this.#send('POST', '/execute/sync', {
-        script: `const [url, width, height] = arguments;
+      await this.#session.get('about:blank');
+      await this.#session.executeScript(
+        (url, width, height) => {
           document.body.style.margin = '0';
           const frame = document.createElement('iframe');
-          frame.style = \`display: block; border: 0; width: \${width}px; height: \${height}px\`;
+          frame.style = `display: block; border: 0; width: ${width}px; height: ${height}px`;
           frame.src = url;
           return new Promise((resolve) => {
             frame.onload = resolve;
             document.body.append(frame);
-          }).then(() => null);`,
-        args: [url, this.#frame.width, this.#frame.height],
-      });
-      const frame = await this.#element('iframe');
-      await this.#send('POST', '/frame', { id: { [elementKey]: frame } });
+          }).then(() => null);
+        },
+        url,
+        this.#frame.width,
+        this.#frame.height,
+      );
+      await this.#session.switchTo().frame(await this.#session.findElement(By.css('iframe')));
     } else {
-      await this.#send('POST', '/url', { url });
+      await this.#session.get(url);
     }
     await this.evaluate(watchErrors);
   }
@@ -211,7 +184,7 @@ class WebKitPage {
   async reload() {
     if (this.#frame) throw new Unsupported('a page in a frame is not reloaded');
     await this.#keepErrors();
-    await this.#send('POST', '/refresh', {});
+    await this.#session.navigate().refresh();
     await this.evaluate(watchErrors);
   }
 
@@ -242,32 +215,31 @@ class WebKitPage {
   }
 
   title() {
-    return this.#send('GET', '/title');
+    return this.#session.getTitle();
   }
 
-  async evaluate(fn, ...args) {
-    return this.#send('POST', '/execute/sync', {
-      script: `return (${fn}).apply(null, arguments);`,
-      args,
-    });
+  evaluate(fn, ...args) {
+    return this.#session.executeScript(fn, ...args);
   }
 
-  async $eval(selector, fn, ...args) {
-    return this.#send('POST', '/execute/sync', {
-      script: `const [selector, ...rest] = arguments;
+  $eval(selector, fn, ...args) {
+    return this.#session.executeScript(
+      `const [selector, ...rest] = arguments;
         const element = document.querySelector(selector);
         if (!element) throw new Error('no element ' + selector);
         return (${fn})(element, ...rest);`,
-      args: [selector, ...args],
-    });
+      selector,
+      ...args,
+    );
   }
 
-  async $$eval(selector, fn, ...args) {
-    return this.#send('POST', '/execute/sync', {
-      script: `const [selector, ...rest] = arguments;
+  $$eval(selector, fn, ...args) {
+    return this.#session.executeScript(
+      `const [selector, ...rest] = arguments;
         return (${fn})([...document.querySelectorAll(selector)], ...rest);`,
-      args: [selector, ...args],
-    });
+      selector,
+      ...args,
+    );
   }
 
   async waitForFunction(fn, { timeout = 30_000 } = {}, ...args) {
@@ -276,9 +248,9 @@ class WebKitPage {
       let value;
       try {
         value = await this.evaluate(fn, ...args);
-      } catch (error) {
+      } catch (failure) {
         // A document on its way out answers nothing; the next one will.
-        if (Date.now() > end) throw error;
+        if (Date.now() > end) throw failure;
       }
       if (value) return value;
       if (Date.now() > end) throw new Error(`waitForFunction timed out: ${fn}`);
@@ -286,21 +258,16 @@ class WebKitPage {
     }
   }
 
-  async #element(selector) {
-    const found = await this.#send('POST', '/element', { using: 'css selector', value: selector });
-    return found[elementKey];
-  }
-
   // The id of the element with this accessible role and name, as the engine
   // gives them to assistive technology, or null.
   async findAccessible(role, name) {
-    const found = await this.#send('POST', '/elements', { using: 'css selector', value: '[id]' });
+    const found = await this.#session.findElements(By.css('[id]'));
     // An element the engine keeps out of the tree (a hidden one) has none.
-    const ask = (element, what) => this.#send('GET', `/element/${element}/${what}`).catch(() => null);
-    for (const { [elementKey]: element } of found) {
-      if ((await ask(element, 'computedrole')) !== role) continue;
-      if (name !== undefined && (await ask(element, 'computedlabel')) !== name) continue;
-      return this.#send('GET', `/element/${element}/attribute/id`);
+    const ask = (question) => question.catch(() => null);
+    for (const element of found) {
+      if ((await ask(element.getAriaRole())) !== role) continue;
+      if (name !== undefined && (await ask(element.getAccessibleName())) !== name) continue;
+      return element.getAttribute('id');
     }
     return null;
   }
@@ -308,12 +275,13 @@ class WebKitPage {
   // Clicks at the element's centre, with the mouse: `count` clicks make a
   // double or triple click.
   async click(selector, { count = 1 } = {}) {
-    const element = { [elementKey]: await this.#element(selector) };
-    const actions = [{ type: 'pointerMove', origin: element, x: 0, y: 0, duration: 0 }];
-    for (let i = 0; i < count; ++i)
-      actions.push({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
-    await this.#perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions });
-    await this.#send('DELETE', '/actions');
+    const element = await this.#session.findElement(By.css(selector));
+    await this.#perform((actions) => {
+      let chain = actions.move({ origin: element, duration: 0 });
+      for (let i = 0; i < count; ++i) chain = chain.press().release();
+      return chain;
+    });
+    await this.#session.actions().clear();
   }
 
   // WebKitGTK's automation has no touch screen: a tap is a click there.
@@ -325,23 +293,19 @@ class WebKitPage {
     return this.$eval(selector, (element) => element.focus());
   }
 
-  async #keys(steps) {
-    const actions = steps.map(([type, key]) => ({ type, value: keyOf(key) }));
-    await this.#perform({ type: 'key', id: 'keyboard', actions });
-  }
-
-  // One input source's actions. On a machine with two busy cores,
-  // WebKitWebDriver now and then answers an action with "unknown error";
-  // that one action is sent once more, and said so. Were its first sending
-  // to have reached the page after all, the doubled input would show in
-  // what the test checks.
-  async #perform(source) {
+  // One sequence of actions, as `build` puts it together. On a machine with
+  // two busy cores, WebKitWebDriver now and then answers an action with
+  // "unknown error"; that sequence is sent once more, and said so. Were its
+  // first sending to have reached the page after all, the doubled input
+  // would show in what the test checks.
+  async #perform(build) {
+    const send = () => build(this.#session.actions({ async: true })).perform();
     try {
-      await this.#send('POST', '/actions', { actions: [source] });
-    } catch (error) {
-      if (error.code !== 'unknown error') throw error;
-      console.warn(`${error.message}: sent once more`);
-      await this.#send('POST', '/actions', { actions: [source] });
+      await send();
+    } catch (failure) {
+      if (failure.constructor !== error.WebDriverError) throw failure;
+      console.warn(`${failure.message}: sent once more`);
+      await send();
     }
   }
 
@@ -363,10 +327,10 @@ class WebKitPage {
       window.outerHeight,
     ]);
     this.#toolbar = outerHeight - innerHeight;
-    await this.#send('POST', '/window/rect', {
-      width: width + outerWidth - innerWidth,
-      height: height + this.#toolbar,
-    });
+    await this.#session
+      .manage()
+      .window()
+      .setRect({ width: width + outerWidth - innerWidth, height: height + this.#toolbar });
     try {
       await this.waitForFunction(
         (w, h) => window.innerWidth === w && window.innerHeight === h,
@@ -374,8 +338,8 @@ class WebKitPage {
         width,
         height,
       );
-    } catch (error) {
-      if (await this.evaluate(() => location.href !== 'about:blank')) throw error;
+    } catch (failure) {
+      if (await this.evaluate(() => location.href !== 'about:blank')) throw failure;
       this.#frame = { width, height };
     }
   }
@@ -388,7 +352,7 @@ class WebKitPage {
     await this.evaluate(
       () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
     );
-    const { x, y } = await this.#send('GET', '/window/rect');
+    const { x, y } = await this.#session.manage().window().getRect();
     const [width, height] = await this.evaluate(() => [innerWidth, innerHeight]);
     const r = this.ratio;
     const crop = `${width * r}x${height * r}+${x * r}+${(y + this.#toolbar) * r}`;
@@ -406,7 +370,7 @@ class WebKitPage {
     await this.#keepErrors();
     this.#isClosed = true;
     this.closed();
-    await this.#send('DELETE', '');
+    await this.#session.quit();
     await this.#driver.stop();
   }
 }
