@@ -4,21 +4,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <optional>
-
 namespace {
 
-// The logical pixels that hold any of these device pixels.
+// The logical rectangle that holds these device pixels, as widgets are told
+// to repaint.
 QRect deviceToLogical(const QRect& device, qreal ratio)
 {
     return QRectF(QPointF(device.topLeft()) / ratio, QPointF(device.bottomRight() + QPoint(1, 1)) / ratio)
         .toAlignedRect();
-}
-
-// The device pixels that any of these logical pixels cover.
-QRect logicalToDevice(const QRect& logical, qreal ratio)
-{
-    return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
 }
 
 }  // namespace
@@ -29,6 +22,8 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     connect(&background_, &BackgroundRaster::finished, this, &Canvas::jobDone);
 }
 
+// The one place the picture's new strokes reach the raster: what they
+// changed is repainted, and only that.
 void Canvas::showChanges()
 {
     if (picture_.clears() != clearsShown_ || !crispAtThisSize()) {
@@ -36,15 +31,12 @@ void Canvas::showChanges()
         update();  // the paint event shows everything afresh
         return;
     }
-    dirty_ |= toQRegion(picture_.addNew());
-    if (dirty_.isEmpty())
-        return;
     const qreal ratio = picture_.raster().ratio();
     QRegion logical;
-    for (const QRect& device : dirty_)
-        logical += deviceToLogical(device, ratio);
-    update(logical);
-    dirty_ = {};
+    for (const Rect& device : picture_.addNew())
+        logical += deviceToLogical(toQRect(device), ratio);
+    if (!logical.isEmpty())
+        update(logical);
 }
 
 bool Canvas::crispAtThisSize() const
@@ -102,8 +94,9 @@ void Canvas::bringUpToDate()
         takeJob();
         if (!crispAtThisSize())
             renderNow();
+        update();
     }
-    dirty_ |= toQRegion(picture_.addNew());
+    showChanges();
 }
 
 QImage Canvas::upToDateImage()
@@ -117,48 +110,39 @@ void Canvas::paintEvent(QPaintEvent* event)
     if (!crispAtThisSize())
         renderForSize();
     QPainter painter(this);
-    const bool crisp = crispAtThisSize();
-    if (crisp)
-        dirty_ |= toQRegion(picture_.addNew());
-    // The system clip limits each to what was exposed.
+    const QRect exposed = event->rect();
     if (picture_.raster().blank())
-        painter.fillRect(rect(), paper());  // nothing drawn yet: no image needed
-    else if (crisp)
-        drawCrisp(painter, event->region());
+        painter.fillRect(exposed, paper());  // nothing drawn yet: no image needed
+    else if (crispAtThisSize())
+        drawCrisp(painter, exposed);
     else
         drawStretched(painter);
 }
 
-// Paper as paper, and the image only where ink may be: a large window with a
-// curve is mostly paper, which needs no image. Rectangle by rectangle: each
-// copy is then clipped to one rectangle, which the painter does as a plain
-// copy of rows. Under the whole clip of many rectangles it would take its
-// general path, far slower per pixel, which also hands the work to other
-// threads and waits for them.
-void Canvas::drawCrisp(QPainter& painter, const QRegion& region)
+// The image's pixels within the rectangle, each onto the device pixel it is
+// for: target and source given, whole device pixels at any ratio, so that the
+// painter copies rows. Where the rectangle holds paper only, paper is filled
+// instead: a large window with a curve is mostly paper, which needs no image.
+void Canvas::drawCrisp(QPainter& painter, const QRect& exposed)
 {
     const Raster& raster = picture_.raster();
     const qreal ratio = raster.ratio();
-    const auto drawImage = [&](const QRect& r, const QRect& device) {
-        painter.setClipRect(r);
-        painter.drawImage(0, 0, imageOver(raster.imageCovering(toRect(device)), ratio));
+    const QRect device =
+        QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio).toAlignedRect() &
+        QRect(QPoint(), QSize(raster.pixelSize().width, raster.pixelSize().height));
+    const auto copy = [&](const QRect& pixels) {
+        const QImage image = imageOver(raster.imageCovering(toRect(pixels)), ratio);
+        painter.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio), image,
+                          QRectF(pixels));
     };
-    std::optional<QRegion> inked;  // made only if some part is paper
-    for (const QRect& r : region) {
-        if (const QRect device = logicalToDevice(r, ratio); raster.colouredWithin(toRect(device))) {
-            drawImage(r, device);  // what a command drew: all coloured
-            continue;
-        }
-        if (!inked) {
-            inked.emplace();
-            for (const Rect& tiles : raster.colouredTiles())
-                *inked += deviceToLogical(toQRect(tiles), ratio);
-        }
-        for (const QRect& paper : QRegion(r) - *inked)
-            painter.fillRect(paper, this->paper());
-        for (const QRect& ink : QRegion(r) & *inked)
-            drawImage(ink, logicalToDevice(ink, ratio));
+    if (raster.colouredWithin(toRect(device))) {
+        copy(device);  // what a command drew: all coloured
+        return;
     }
+    painter.fillRect(exposed, paper());
+    for (const Rect& tiles : raster.colouredTiles())
+        if (const QRect inked = toQRect(tiles) & device; !inked.isEmpty())
+            copy(inked);
 }
 
 // The last picture, stretched to the new size until the crisp one is ready:

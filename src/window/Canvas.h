@@ -48,7 +48,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void drawCrisp(QPainter& painter, const QRegion& region);
+    void drawCrisp(QPainter& painter, const QRect& exposed);
     void drawStretched(QPainter& painter);
     bool crispAtThisSize() const;
     void renderNow();
@@ -60,7 +60,6 @@ private:
     Size logicalSize() const { return toSize(size()); }
 
     Picture picture_;
-    QRegion dirty_;  // device pixels changed and not yet repainted
     std::uint64_t clearsShown_ = 0;
     BackgroundRaster background_{this};  // a child, for tests to find
 };
