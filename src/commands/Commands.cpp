@@ -12,17 +12,17 @@ namespace commands {
 std::variant<Curve, Refusal> Graf(std::u16string_view deviationText, std::u16string_view meanText,
                                   PlotState& state, DrawingSurface& surface)
 {
-    using enum Refusal::Text;
+    using enum form::Box;
     if (deviationText.empty() || meanText.empty())
-        return Refusal{form::texts::kEmpty, deviationText.empty() ? Deviation : Mean};
+        return Refusal{form::texts::kEmpty, deviationText.empty() ? Text1 : Text2};
 
     const std::optional<float> deviation = parseSingle(deviationText);
     const std::optional<float> mean = parseSingle(meanText);
     if (!deviation || !mean)
-        return Refusal{form::texts::kNotNumber, !deviation ? Deviation : Mean};
+        return Refusal{form::texts::kNotNumber, !deviation ? Text1 : Text2};
     // A density is never negative, and 0 would divide by zero.
     if (!(*deviation > 0))
-        return Refusal{form::texts::kNotPositive, Deviation};
+        return Refusal{form::texts::kNotPositive, Text1};
 
     state.sngs = *deviation;
     state.sngh = narrowToFloat(static_cast<double>(*mean) - 5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/FormBox.h"
+
 #include <string_view>
 #include <variant>
 
@@ -12,11 +14,11 @@ class DrawingSurface;
 // being transcoded.
 namespace commands {
 
-// Why GRAF refused its texts: the message to show, and the text to put right.
+// Why GRAF refused its texts: the message to show, and the box whose text
+// to put right.
 struct Refusal {
-    enum class Text { Deviation, Mean };
     std::u16string_view message;
-    Text text;
+    form::Box box;
 };
 
 // The curve GRAF drew, in numbers: what a screen reader tells of it.

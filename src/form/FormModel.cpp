@@ -7,8 +7,8 @@
 #include <variant>
 
 FormModel::FormModel(DrawingSurface& surface)
-    : surface_(surface), text1_(form::control(name(Box::Text1)).caption),
-      text2_(form::control(name(Box::Text2)).caption), description_(curves_.text())
+    : surface_(surface), text1_(form::control(form::name(Box::Text1)).caption),
+      text2_(form::control(form::name(Box::Text2)).caption), description_(curves_.text())
 {
     InitScale(state_, surface_);
 }
@@ -25,8 +25,7 @@ FormModel::Result FormModel::graf()
 {
     const auto drawn = commands::Graf(text1_, text2_, state_, surface_);
     if (const auto* refusal = std::get_if<commands::Refusal>(&drawn))
-        return {refusal->message,
-                refusal->text == commands::Refusal::Text::Deviation ? Box::Text1 : Box::Text2};
+        return {refusal->message, refusal->box};
     Result result;
     // A curve drawn again leaves the description as it was.
     result.describedAfresh = curves_.add(std::get<commands::Curve>(drawn)) && describe();

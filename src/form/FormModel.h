@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/PictureDescription.h"
+#include "form/FormBox.h"
 #include "plot/PlotState.h"
 
 #include <string>
@@ -13,9 +14,7 @@ class DrawingSurface;
 // shows the controls, passes on what the user does and shows the result.
 class FormModel {
 public:
-    // The two text boxes, as the design names them.
-    enum class Box { Text1, Text2 };
-    static std::string_view name(Box box) { return box == Box::Text1 ? "Text1" : "Text2"; }
+    using Box = form::Box;
 
     // What a command did.
     struct Result {

@@ -51,7 +51,7 @@ Page& page()
 // A box as the page names it: by its index in the design.
 std::int32_t designIndex(FormModel::Box box)
 {
-    return std::int32_t(form::indexOf(FormModel::name(box)).value());
+    return std::int32_t(form::indexOf(form::name(box)).value());
 }
 
 FormModel::Box boxAt(int index)

@@ -36,7 +36,7 @@ TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
     const FormModel::Result result = model.graf();
     EXPECT_TRUE(result.refused());
     EXPECT_EQ(result.message, c.message);
-    EXPECT_EQ(FormModel::name(result.putRight), c.putRight);
+    EXPECT_EQ(form::name(result.putRight), c.putRight);
     EXPECT_FALSE(result.describedAfresh);
     EXPECT_TRUE(surface.calls.empty());
     EXPECT_EQ(model.description(), expected::nothingDrawn);
@@ -120,7 +120,7 @@ TEST(FormDesign, namesEachControlOnceAndLinksOnlyToControlsItHas)
         }
     }
     for (const Box box : {Box::Text1, Box::Text2})
-        EXPECT_EQ(form::control(FormModel::name(box)).kind, form::Kind::Text);
+        EXPECT_EQ(form::control(form::name(box)).kind, form::Kind::Text);
     EXPECT_FALSE(form::indexOf("Text3"));
 }
 
