@@ -110,13 +110,19 @@ void Canvas::paintEvent(QPaintEvent* event)
     if (!crispAtThisSize())
         renderForSize();
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    if (picture_.raster().blank())
-        painter.fillRect(exposed, paper());  // nothing drawn yet: no image needed
-    else if (crispAtThisSize())
-        drawCrisp(painter, exposed);
-    else
+    if (picture_.raster().blank()) {
+        painter.fillRect(event->rect(), paper());  // nothing drawn yet: no image needed
+    } else if (crispAtThisSize()) {
+        // Rectangle by rectangle, each its own clip: the painter then copies
+        // rows, where under the whole region's clip it takes its general
+        // path, far slower per pixel.
+        for (const QRect& r : event->region()) {
+            painter.setClipRect(r);
+            drawCrisp(painter, r);
+        }
+    } else {
         drawStretched(painter);
+    }
 }
 
 // The image's pixels within the rectangle, each onto the device pixel it is
