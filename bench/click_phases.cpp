@@ -7,7 +7,7 @@
 // timings swings by a fifth. Pass --dpr=N for device pixels per logical one
 // and --clicks=N for how many (3000).
 //
-// bench/compare-click links it against an earlier commit's libraries too, so
+// bench/compare-click builds it against an earlier commit's window too, so
 // it uses only what the window has long offered.
 #include "window/Canvas.h"
 #include "window/Form1.h"
