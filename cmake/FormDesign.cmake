@@ -6,6 +6,20 @@ set(NORMGRAPH_FORM_DESIGN ${PROJECT_SOURCE_DIR}/src/form/design.json)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NORMGRAPH_FORM_DESIGN})
 file(READ ${NORMGRAPH_FORM_DESIGN} NORMGRAPH_FORM_DESIGN_JSON)
 
+# The indices of a JSON array or object, by its path of keys and indices in
+# the JSON text: 0 to its length less one, none for an empty one.
+function(json_indices out json)
+  string(JSON count LENGTH "${json}" ${ARGN})
+  set(indices "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      list(APPEND indices ${i})
+    endforeach()
+  endif()
+  set(${out} ${indices} PARENT_SCOPE)
+endfunction()
+
 # A member of the table, by its path of keys and indices: empty if absent.
 function(form_design out)
   string(JSON value ERROR_VARIABLE missing GET "${NORMGRAPH_FORM_DESIGN_JSON}" ${ARGN})
@@ -26,12 +40,7 @@ endmacro()
 
 # The indices of the controls, in the table's order.
 function(form_design_controls out)
-  string(JSON count LENGTH "${NORMGRAPH_FORM_DESIGN_JSON}" controls)
-  math(EXPR last "${count} - 1")
-  set(indices "")
-  foreach(i RANGE ${last})
-    list(APPEND indices ${i})
-  endforeach()
+  json_indices(indices "${NORMGRAPH_FORM_DESIGN_JSON}" controls)
   set(${out} ${indices} PARENT_SCOPE)
 endfunction()
 
@@ -47,10 +56,9 @@ endfunction()
 # HTML and JSON literals as it stands, so none may hold a quote, a backslash,
 # markup or a control character.
 function(form_design_texts out)
-  string(JSON count LENGTH "${NORMGRAPH_FORM_DESIGN_JSON}" texts)
-  math(EXPR last "${count} - 1")
+  json_indices(indices "${NORMGRAPH_FORM_DESIGN_JSON}" texts)
   set(names "")
-  foreach(i RANGE ${last})
+  foreach(i IN LISTS indices)
     string(JSON name MEMBER "${NORMGRAPH_FORM_DESIGN_JSON}" texts ${i})
     form_design(text texts ${name})
     if(text MATCHES "[\"\\\\<>&\n\r\t]")
