@@ -31,7 +31,6 @@ PROGRAM = None  # set from the command line
 DESKTOP = None
 
 
-
 def gray(png, trim):
     """A PNG as 8-bit grey levels, cut to what is not background if asked."""
     cut = ["-trim", "+repage"] if trim else []

@@ -14,7 +14,6 @@ const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.r
 // hashes hold.
 const designed = { width: 507, height: 329, deviceScaleFactor: 1 };
 
-
 const session = startSession();
 let page;
 beforeEach(async () => {
@@ -275,10 +274,7 @@ describe('a program that cannot load', () => {
     try {
       await broken.goto(site.url, { waitUntil: 'load' });
       await broken.waitForFunction(() => document.getElementById('message').open);
-      assert.equal(
-        await broken.$eval('#message-text', (p) => p.textContent),
-        texts.notLoaded,
-      );
+      assert.equal(await broken.$eval('#message-text', (p) => p.textContent), texts.notLoaded);
       await broken.keyboard.press('Enter');
       // A click that cannot draw does nothing, and throws nothing.
       await broken.click('#Command1');

@@ -90,7 +90,10 @@ export class WebKitBrowser {
     });
     for (let attempt = 1; ; ++attempt) {
       const driver = await Driver.start(ratio);
-      const session = WebDriver.createSession(new http.Executor(new http.HttpClient(driver.url)), capabilities);
+      const session = WebDriver.createSession(
+        new http.Executor(new http.HttpClient(driver.url)),
+        capabilities,
+      );
       let timer;
       const timeout = new Promise((resolve, reject) => {
         if (attempt === 1) timer = setTimeout(() => reject(new error.TimeoutError('no session')), 120_000);
