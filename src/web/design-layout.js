@@ -50,9 +50,11 @@ function designedWidth(element) {
   return Number(getComputedStyle(element).getPropertyValue('--width'));
 }
 
-// Pixels per twip at scale 1: the element's font size over 180.
+// Pixels per twip at scale 1: the element's font size over the twips in an
+// em at the designed font, as the style sheet gives them.
 function twipOf(element) {
-  return parseFloat(getComputedStyle(element).fontSize) / 180;
+  const style = getComputedStyle(element);
+  return parseFloat(style.fontSize) / Number(style.getPropertyValue('--twips-per-em'));
 }
 
 // How far a label's text inks from its left edge, in CSS pixels: the text
