@@ -262,6 +262,33 @@ describe('the form', () => {
   });
 });
 
+describe('added to a home screen', () => {
+  test("it is named as the program, with an opaque touch icon of an iPad's size", async () => {
+    const home = await page.evaluate(async () => {
+      const icon = document.querySelector('link[rel="apple-touch-icon"]');
+      const bytes = new Uint8Array(await (await fetch(icon.href)).arrayBuffer());
+      const view = new DataView(bytes.buffer);
+      const chunks = [];
+      for (let at = 8; at + 8 <= bytes.length; at += 12 + view.getUint32(at)) {
+        chunks.push(String.fromCharCode(...bytes.subarray(at + 4, at + 8)));
+      }
+      return {
+        title: document.querySelector('meta[name="apple-mobile-web-app-title"]')?.content,
+        size: [view.getUint32(16), view.getUint32(20)],
+        // Truecolour without alpha (2), and no chunk giving a colour transparency.
+        colourType: bytes[25],
+        transparent: chunks.includes('tRNS'),
+      };
+    });
+    assert.deepEqual(home, {
+      title: texts.programTitle,
+      size: [180, 180],
+      colourType: 2,
+      transparent: false,
+    });
+  });
+});
+
 describe('a program that cannot load', () => {
   test('says so in the message box, and the form stays usable', async () => {
     // The site without its program, on a server of its own: an origin where
