@@ -18,7 +18,8 @@ filled(std::u16string_view text,
 {
     std::u16string result(text);
     for (const auto& [name, figure] : figures) {
-        const std::u16string mark = u"{" + std::u16string(name) + u"}";
+        std::u16string mark = u"{";  // built up: GCC 12 at -O3 warns of overlap in u"{" + name
+        mark.append(name).append(u"}");
         const std::size_t at = result.find(mark);
         if (at != std::u16string::npos)
             result.replace(at, mark.size(), figure);

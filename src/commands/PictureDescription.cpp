@@ -16,7 +16,8 @@ std::u16string filled(std::u16string_view text,
 {
     std::u16string result(text);
     for (const auto& [name, value] : values) {
-        const std::u16string mark = u"{" + std::u16string(name) + u"}";
+        std::u16string mark = u"{";  // built up: GCC 12 at -O3 warns of overlap in u"{" + name
+        mark.append(name).append(u"}");
         if (const std::size_t at = result.find(mark); at != std::u16string::npos)
             result.replace(at, mark.size(), value);
     }
