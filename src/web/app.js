@@ -10,6 +10,7 @@ const $ = (id) => document.getElementById(id);
 class Form1 {
   #program = null;
   #loaded;
+  #failure = null; // what to say when the program could not load
   #view;
   #controls = [...document.querySelector('.controls').children]; // in the design's order
   #texts = [$('Text1'), $('Text2')];
@@ -28,8 +29,12 @@ class Form1 {
           // What was typed before the program was there.
           for (const box of this.#texts) this.#edit(box, true);
         },
-        // A browser without WebAssembly, or a download cut short.
-        () => this.#showMessage(texts.notLoaded, this.#texts[0]),
+        // A browser without WebAssembly, or a download cut short: said now,
+        // and at every press from then on.
+        () => {
+          this.#failure = typeof WebAssembly === 'undefined' ? texts.noWebAssembly : texts.notLoaded;
+          this.#showMessage(this.#failure, this.#texts[0]);
+        },
       )
       .finally(() => $('canvas').setAttribute('aria-busy', 'false'));
     for (const box of this.#texts) {
@@ -47,9 +52,11 @@ class Form1 {
     });
   }
 
-  // A click before the program has loaded runs once it has (if it does).
+  // A click before the program has loaded runs once it has (if it does);
+  // once it could not, a click says so again.
   #run(command) {
     if (this.#program) command();
+    else if (this.#failure) this.#showMessage(this.#failure, this.#texts[0]);
     else this.#loaded.then(() => this.#program && command());
   }
 

@@ -7,7 +7,16 @@ import path from 'node:path';
 import { beforeEach, describe, test } from 'node:test';
 import { refusals, texts } from './expected.js';
 import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
-import { engine, newPage, openPage, serveSite, siteDir, startSession, where } from './session.js';
+import {
+  engine,
+  newPage,
+  openPage,
+  serveSite,
+  siteDir,
+  startSession,
+  Unsupported,
+  where,
+} from './session.js';
 
 const defaultPicture = rasterHashCases().find((c) => c.name === 'default' && c.ratio === 1).hash;
 // The window's picture area at its designed size, where the native build's
@@ -290,7 +299,7 @@ describe('added to a home screen', () => {
 });
 
 describe('a program that cannot load', () => {
-  test('says so in the message box, and the form stays usable', async () => {
+  test('says so in the message box, and again at every press', async () => {
     // The site without its program, on a server of its own: an origin where
     // no service worker has kept it.
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'normgraph-broken-'));
@@ -301,12 +310,23 @@ describe('a program that cannot load', () => {
     try {
       await broken.goto(site.url, { waitUntil: 'load' });
       await broken.waitForFunction(() => document.getElementById('message').open);
-      assert.equal(await broken.$eval('#message-text', (p) => p.textContent), texts.notLoaded);
+      const message = () =>
+        broken.evaluate(() => ({
+          open: document.getElementById('message').open,
+          text: document.getElementById('message-text').textContent,
+          focus: document.activeElement?.id,
+        }));
+      assert.deepEqual(await message(), { open: true, text: texts.notLoaded, focus: 'message-ok' });
       await broken.keyboard.press('Enter');
-      // A click that cannot draw does nothing, and throws nothing.
-      await broken.click('#Command1');
-      await broken.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
-      assert.equal(await broken.$eval('#message', (d) => d.open), false);
+      // Each press that cannot run says so again, and closing the message
+      // goes back to the first box, as after a refusal.
+      for (const button of ['#Command1', '#Command2', '#Command1']) {
+        assert.deepEqual(await message(), { open: false, text: texts.notLoaded, focus: 'Text1' });
+        await broken.click(button);
+        await broken.waitForFunction(() => document.getElementById('message').open);
+        assert.deepEqual(await message(), { open: true, text: texts.notLoaded, focus: 'message-ok' });
+        await broken.keyboard.press('Enter');
+      }
       // The missing file is all that went wrong: the browser's own note of
       // the failed download, and nothing else.
       const errors = (await broken.pageErrors()).filter((e) => !e.startsWith('Failed to load resource:'));
@@ -317,4 +337,22 @@ describe('a program that cannot load', () => {
       fs.rmSync(dir, { recursive: true });
     }
   });
+
+  test(
+    'without WebAssembly, says that the browser lacks it',
+    where(async () => {
+      if (engine === 'webkit')
+        throw new Unsupported("WebKitGTK's WebDriver runs no script before a page's own");
+      const bare = await newPage(session.browser, designed);
+      try {
+        await bare.evaluateOnNewDocument(() => delete window.WebAssembly);
+        await bare.goto(session.site.url, { waitUntil: 'load' });
+        await bare.waitForFunction(() => document.getElementById('message').open);
+        assert.equal(await bare.$eval('#message-text', (p) => p.textContent), texts.noWebAssembly);
+        assert.deepEqual(await bare.pageErrors(), []);
+      } finally {
+        await bare.close();
+      }
+    }),
+  );
 });
