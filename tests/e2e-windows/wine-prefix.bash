@@ -8,7 +8,7 @@ wine_run=$here/../../scripts/wine-run
 title=$(PYTHONPATH=$here/../e2e python3 -m harness.expected programTitle)
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec "$here/../../scripts/with-xserver" -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix
