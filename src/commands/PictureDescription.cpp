@@ -50,15 +50,19 @@ std::u16string PictureDescription::text() const
     if (drawn_.empty())
         return std::u16string(form::texts::kNothingDrawn);
     std::u16string text;
-    for (const commands::Curve& curve : told_) {
-        // The peak to four figures: enough to tell curves apart by ear.
-        const std::u16string peak =
-            std::isinf(curve.peak) ? std::u16string(form::texts::kInfinitePeak) : figuresText(curve.peak, 4);
-        text += filled(form::texts::kCurve, {{u"deviation", singleText(curve.deviation)},
-                                             {u"mean", singleText(curve.mean)},
-                                             {u"peak", peak}});
-    }
+    for (const commands::Curve& curve : told_)
+        text += sentence(curve);
     if (drawn_.size() > told_.size())
         text += filled(form::texts::kMoreCurves, {{u"count", countText(drawn_.size() - told_.size())}});
     return text;
+}
+
+std::u16string PictureDescription::sentence(const commands::Curve& curve)
+{
+    // The peak to four figures: enough to tell curves apart by ear.
+    const std::u16string peak =
+        std::isinf(curve.peak) ? std::u16string(form::texts::kInfinitePeak) : figuresText(curve.peak, 4);
+    return filled(
+        form::texts::kCurve,
+        {{u"deviation", singleText(curve.deviation)}, {u"mean", singleText(curve.mean)}, {u"peak", peak}});
 }

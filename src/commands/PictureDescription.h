@@ -18,6 +18,8 @@ public:
     bool add(const commands::Curve& curve);
     void clear();
     std::u16string text() const;
+    // How the text tells one curve.
+    static std::u16string sentence(const commands::Curve& curve);
 
     static constexpr std::size_t kCurvesTold = 10;
 

@@ -3,6 +3,7 @@
 #include "commands/Commands.h"
 #include "commands/NumberText.h"
 #include "form/FormDesign.h"
+#include "form/FormTexts.h"
 
 #include <variant>
 
@@ -24,11 +25,20 @@ const std::u16string& FormModel::edit(Box box, std::u16string_view text)
 FormModel::Result FormModel::graf()
 {
     const auto drawn = commands::Graf(text1_, text2_, state_, surface_);
-    if (const auto* refusal = std::get_if<commands::Refusal>(&drawn))
-        return {refusal->message, refusal->box};
     Result result;
-    // A curve drawn again leaves the description as it was.
-    result.describedAfresh = curves_.add(std::get<commands::Curve>(drawn)) && describe();
+    if (const auto* refusal = std::get_if<commands::Refusal>(&drawn)) {
+        result.message = refusal->message;
+        result.putRight = refusal->box;
+        return result;
+    }
+    const auto& curve = std::get<commands::Curve>(drawn);
+    // A curve drawn again leaves the picture, and its description, as they were.
+    if (curves_.add(curve)) {
+        result.describedAfresh = describe();
+        result.announcement = PictureDescription::sentence(curve);
+    } else {
+        result.announcement = form::texts::kAlreadyDrawn;
+    }
     return result;
 }
 
@@ -38,6 +48,7 @@ FormModel::Result FormModel::clear()
     curves_.clear();
     Result result;
     result.describedAfresh = describe();
+    result.announcement = form::texts::kCleared;
     return result;
 }
 

@@ -21,6 +21,10 @@ public:
         std::u16string_view message;   // a refused GRAF's message; empty when done
         Box putRight = Box::Text1;     // when refused: the box to go back to, its text selected
         bool describedAfresh = false;  // the picture's description changed
+        // What a screen reader is told of the change, which the description
+        // as a whole would repeat: the curve drawn, or that it was there
+        // already, or that the picture was cleared. Empty when refused.
+        std::u16string announcement;
         bool refused() const { return !message.empty(); }
     };
 

@@ -14,7 +14,7 @@ class Form1 {
   #view;
   #controls = [...document.querySelector('.controls').children]; // in the design's order
   #texts = [$('Text1'), $('Text2')];
-  #description = $('description');
+  #announcement = $('announcement');
   #dialog = $('message');
   #putRight = null; // the box to go back to when the message closes
 
@@ -93,6 +93,9 @@ class Form1 {
   #show(answer) {
     this.#view.paint(answer);
     if (answer.describedAfresh) this.#describe(answer.description);
+    // What changed is spoken: the output is a live region, and its text a
+    // new node each time, so that the same words twice are told twice.
+    if (answer.announcement) this.#announcement.textContent = answer.announcement;
     if (answer.refused) this.#showMessage(answer.refused.message, this.#controls[answer.refused.box]);
   }
 
@@ -109,11 +112,9 @@ class Form1 {
     ended.querySelector('a').focus();
   }
 
-  // A new description is announced: the output is a live region. The
-  // picture is named by it too, in its own label: not every engine names an
-  // element by another that a label points to.
+  // The picture's whole description is its name, in its own label, for
+  // whoever asks.
   #describe(text) {
-    this.#description.textContent = text;
     $('canvas').setAttribute('aria-label', `${texts.pictureName} ${text}`);
   }
 

@@ -25,6 +25,8 @@ struct Answer {
     std::int32_t describedAfresh;  // 1 when the description changed
     const char16_t* description;
     std::int32_t descriptionLength;
+    const char16_t* announcement;  // what to tell a screen reader; may be empty
+    std::int32_t announcementLength;
     const char16_t* text;  // an edit's text as the form keeps it
     std::int32_t textLength;
     std::int32_t paperAll;  // paper everywhere first
@@ -75,6 +77,8 @@ const Answer* answer(const FormModel::Result& result, std::u16string_view text =
         .describedAfresh = result.describedAfresh,
         .description = description.data(),
         .descriptionLength = length(description),
+        .announcement = result.announcement.data(),
+        .announcementLength = length(result.announcement),
         .text = text.data(),
         .textLength = length(text),
         .paperAll = repaint.paperAll,

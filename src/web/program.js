@@ -45,7 +45,7 @@ export class Program {
 
   // An answer: whether GRAF was refused, the message and the design's index
   // of the box to put right; whether the description changed, and the
-  // description; an edit's text; what to repaint (paper everywhere first or
+  // description; what to tell a screen reader of the change; an edit's text; what to repaint (paper everywhere first or
   // not, then the image within device rectangles [left, top, right,
   // bottom]) and the image's RGBA bytes, a view of the module's memory,
   // valid until the next call.
@@ -61,6 +61,7 @@ export class Program {
       refused: a.refused !== 0 ? { message: this.#units(a.message, a.messageLength), box: a.putRight } : null,
       describedAfresh: a.describedAfresh !== 0,
       description: this.#units(a.description, a.descriptionLength),
+      announcement: this.#units(a.announcement, a.announcementLength),
       text: this.#units(a.text, a.textLength),
       paperAll: a.paperAll !== 0,
       rects,

@@ -7,6 +7,7 @@
 #include "window/PlainNumberValidator.h"
 #include "window/QtText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,12 +159,25 @@ void Form1::showResult(const FormModel::Result& result)
     }
     if (result.describedAfresh)
         describePicture();
+    if (!result.announcement.empty())
+        announce(toQString(result.announcement));
 }
 
-// A new description is announced to a running screen reader.
+// The picture's whole description, for whoever asks.
 void Form1::describePicture()
 {
     canvas_->setAccessibleDescription(toQString(model_.description()));
+}
+
+// What changed, spoken by a running screen reader, as the page's live
+// region speaks it. Toolkits before announcements were part of their
+// accessibility tell only the new description.
+void Form1::announce([[maybe_unused]] const QString& text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(canvas_, text);
+    QAccessible::updateAccessibility(&event);
+#endif
 }
 
 void Form1::showMessage(const QString& text)

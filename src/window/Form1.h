@@ -47,6 +47,7 @@ private:
     void showResult(const FormModel::Result& result);
     void showMessage(const QString& text);
     void describePicture();
+    void announce(const QString& text);
 
     DesignLayout design_;
     Canvas* canvas_;

@@ -38,6 +38,7 @@ TEST_P(FormModelRefuses, withTheMessageAndTheBoxToPutRight)
     EXPECT_EQ(result.message, c.message);
     EXPECT_EQ(form::name(result.putRight), c.putRight);
     EXPECT_FALSE(result.describedAfresh);
+    EXPECT_TRUE(result.announcement.empty());
     EXPECT_TRUE(surface.calls.empty());
     EXPECT_EQ(model.description(), expected::nothingDrawn);
 }
@@ -58,21 +59,41 @@ TEST(FormModel, startsWithTheDesignsTextsAndAnEmptyPicture)
 
 // A curve drawn says so once: the same curve again leaves the description
 // as it was, and a clear says so only when there was something to clear.
-TEST(FormModel, saysWhenTheDescriptionChanges)
+// A screen reader is told of each change alone: the new curve, that the
+// curve was there already, or that the picture was cleared.
+TEST(FormModel, saysWhenTheDescriptionChangesAndTellsWhatChanged)
 {
+    const std::u16string first = expected::told(u"0.6", u"5", u"0.6649");
+    const std::u16string second = expected::told(u"2", u"5", u"0.1995");
+    const std::u16string both = first + second;
+    const struct Step {
+        const char* what;
+        std::u16string_view deviation;  // typed first, where not empty
+        bool graf;                      // else CLS
+        bool describedAfresh;
+        std::u16string_view announcement;
+        std::u16string_view description;
+    } steps[] = {
+        {"CLS on nothing", u"", false, false, expected::cleared, expected::nothingDrawn},
+        {"a first curve", u"", true, true, first, first},
+        {"the same again", u"", true, false, expected::alreadyDrawn, first},
+        {"a second curve", u"2", true, true, second, both},
+        {"the first again", u"0.6", true, false, expected::alreadyDrawn, both},
+        {"CLS", u"", false, true, expected::cleared, expected::nothingDrawn},
+        {"the first after CLS", u"", true, true, first, first},
+    };
     RecordingSurface surface;
     FormModel model(surface);
-    EXPECT_FALSE(model.clear().describedAfresh);
-    const FormModel::Result first = model.graf();
-    EXPECT_FALSE(first.refused());
-    EXPECT_TRUE(first.describedAfresh);
-    EXPECT_EQ(model.description(), expected::told(u"0.6", u"5", u"0.6649"));
-    EXPECT_FALSE(model.graf().describedAfresh);
-    model.edit(Box::Text1, u"2");
-    EXPECT_TRUE(model.graf().describedAfresh);
-    EXPECT_TRUE(model.clear().describedAfresh);
-    EXPECT_EQ(model.description(), expected::nothingDrawn);
-    EXPECT_FALSE(model.clear().describedAfresh);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.deviation.empty())
+            model.edit(Box::Text1, step.deviation);
+        const FormModel::Result result = step.graf ? model.graf() : model.clear();
+        EXPECT_FALSE(result.refused());
+        EXPECT_EQ(result.describedAfresh, step.describedAfresh);
+        EXPECT_EQ(result.announcement, step.announcement);
+        EXPECT_EQ(model.description(), step.description);
+    }
 }
 
 // An edit keeps the text as the number reading takes it, unit for unit (a

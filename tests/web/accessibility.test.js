@@ -88,15 +88,16 @@ describe('accessibility', () => {
     assert.equal(await image(`${texts.pictureName} ${texts.nothingDrawn}`), 'canvas');
   });
 
-  // A screen reader speaks a status region's text each time it changes:
-  // it must change when the picture does, and only then.
-  test('a new description is announced, once, and an unchanged one is not', async () => {
-    assert.equal(await findAccessible(page, 'status'), 'description');
+  // A screen reader speaks a status region's text each time it changes: it
+  // is told what each command changed, alone, and nothing of a refusal,
+  // which the message tells.
+  test('each ＧＲＡＦ and ＣＬＳ announces what it changed, alone', async () => {
+    assert.equal(await findAccessible(page, 'status'), 'announcement');
     await page.evaluate(() => {
       window.announced = [];
       new MutationObserver(() =>
-        window.announced.push(document.getElementById('description').textContent),
-      ).observe(document.getElementById('description'), {
+        window.announced.push(document.getElementById('announcement').textContent),
+      ).observe(document.getElementById('announcement'), {
         childList: true,
         characterData: true,
         subtree: true,
@@ -107,15 +108,32 @@ describe('accessibility', () => {
       await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
       return page.evaluate(() => window.announced.splice(0));
     };
-    await page.click('#Command1');
-    assert.deepEqual(await announced(), [told('0.6', '5', '0.6649')]);
-    await page.click('#Command2');
-    assert.deepEqual(await announced(), [texts.nothingDrawn]);
-    // Nothing new to say: a second ＣＬＳ, and a refused ＧＲＡＦ.
-    await page.click('#Command2');
-    await refuse();
-    await page.keyboard.press('Escape');
-    assert.deepEqual(await announced(), []);
+    const steps = [
+      ['ＧＲＡＦ', () => page.click('#Command1'), [told('0.6', '5', '0.6649')]],
+      ['the same ＧＲＡＦ', () => page.click('#Command1'), [texts.alreadyDrawn]],
+      ['the same again', () => page.click('#Command1'), [texts.alreadyDrawn]],
+      [
+        'a second curve',
+        async () => {
+          await page.$eval('#Text1', (b) => (b.value = '2'));
+          await page.click('#Command1');
+        },
+        [told('2', '5', '0.1995')],
+      ],
+      ['ＣＬＳ', () => page.click('#Command2'), [texts.cleared]],
+      [
+        'a refused ＧＲＡＦ',
+        async () => {
+          await refuse();
+          await page.keyboard.press('Escape');
+        },
+        [],
+      ],
+    ];
+    for (const [what, act, expected] of steps) {
+      await act();
+      assert.deepEqual(await announced(), expected, what);
+    }
   });
 
   test('the message is a modal dialog named by its title, with its OK button', async () => {

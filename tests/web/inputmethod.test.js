@@ -71,7 +71,7 @@ describe(
       await empty('Text2');
       await compose('５');
       await page.click('#Command1');
-      assert.equal(await page.$eval('#description', (o) => o.textContent), told('0.6', '5', '0.6649'));
+      assert.equal(await page.$eval('#announcement', (o) => o.textContent), told('0.6', '5', '0.6649'));
     });
 
     test('a paste of １２．５ shows 12.5', async () => {

@@ -34,6 +34,7 @@ private slots:
     void labelsAreText();
     void descriptionFollowsCommands();
     void descriptionChangesAreTold();
+    void announcementsTellWhatChanged();
 
 private:
     QAccessibleInterface* face(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
@@ -45,6 +46,8 @@ private:
     // The description changes told, as a screen reader would hear of them.
     static inline int descriptionChanges = 0;
     static inline const QObject* watched = nullptr;
+    // What was announced, as a screen reader would speak it.
+    static inline QStringList announced;
     // Whether this toolkit lets the test hear them: some versions tell
     // nothing while no assistive technology is listening, which the offscreen
     // platform cannot have. The end-to-end test through AT-SPI hears them on
@@ -58,6 +61,10 @@ void TestAccessibility::initTestCase()
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         if (event->type() == QAccessible::DescriptionChanged && event->object() == watched)
             ++descriptionChanges;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement && event->object() == watched)
+            announced.append(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+#endif
     });
     QWidget probe;
     watched = &probe;
@@ -73,6 +80,7 @@ void TestAccessibility::init()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     watched = form->canvas();
     descriptionChanges = 0;
+    announced.clear();
 }
 
 void TestAccessibility::cleanup()
@@ -238,6 +246,45 @@ void TestAccessibility::descriptionChangesAreTold()
         QSKIP("this toolkit tells no accessibility events while no assistive technology listens: "
               "the end-to-end test through AT-SPI hears them");
     throughCommands([](const QString&, int toldSoFar) { QCOMPARE(descriptionChanges, toldSoFar); });
+}
+
+// Each command that changes the picture, or could have, is announced by
+// what it changed alone, as the page's live region tells it; a refusal is
+// told by its message.
+void TestAccessibility::announcementsTellWhatChanged()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("this toolkit has no announcements: a screen reader hears the new description");
+#else
+    if (!told)
+        QSKIP("this toolkit tells no accessibility events while no assistive technology listens");
+    const QString first = toQString(expected::told(u"0.6", u"5", u"0.6649"));
+    const QString second = toQString(expected::told(u"2", u"5", u"0.1995"));
+    const QString again = toQString(expected::alreadyDrawn);
+    const QString cleared = toQString(expected::cleared);
+    const auto graf = [this](const QString& deviation) {
+        type(form->Text1, deviation);
+        clickClosingMessages(form->Command1);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QStringList heard;
+    } steps[] = {
+        {"GRAF", [&] { graf(u"0.6"_s); }, {first}},
+        {"the same GRAF", [&] { graf(u"0.6"_s); }, {again}},
+        {"a second curve", [&] { graf(u"2"_s); }, {second}},
+        {"the first again", [&] { graf(u"0.6"_s); }, {again}},
+        {"a refused GRAF", [&] { graf(u"-1"_s); }, {}},
+        {"CLS", [this] { QTest::mouseClick(form->Command2, Qt::LeftButton); }, {cleared}},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        QVERIFY2(announced == step.heard,
+                 qPrintable(QString::fromLatin1(step.what) + u": "_s + announced.join(u" | "_s)));
+        announced.clear();
+    }
+#endif
 }
 
 QTEST_MAIN(TestAccessibility)
