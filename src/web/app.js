@@ -6,6 +6,9 @@ import { Program } from './program.js';
 import { texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
+// How an installed app's own window shows the page, as the manifest asks.
+const installedApp =
+  '(display-mode: standalone), (display-mode: minimal-ui), (display-mode: window-controls-overlay)';
 
 class Form1 {
   #program = null;
@@ -99,11 +102,14 @@ class Form1 {
     if (answer.refused) this.#showMessage(answer.refused.message, this.#controls[answer.refused.box]);
   }
 
-  // Ends the program: the browser closes the window where it lets the page
-  // do so, and otherwise the form gives way to a notice.
+  // Ends the program: an installed app's own window closes, where the
+  // browser lets it; in a tab, which is the user's and may hold more than
+  // this page, the form gives way to a notice.
   #end() {
-    window.close();
-    if (window.closed) return;
+    if (matchMedia(installedApp).matches) {
+      window.close();
+      if (window.closed) return;
+    }
     this.#view.close();
     $('Form1').remove();
     this.#program = null;

@@ -43,8 +43,6 @@ describe('accessibility', () => {
   ]) {
     test(`axe-core finds no violation ${when}`, async () => {
       await act();
-      if (page.isClosed())
-        return assert.notEqual(engine, 'webkit', 'the window closed: nothing left to check');
       assert.deepEqual(await axeViolations(), []);
     });
   }

@@ -11,10 +11,12 @@ import {
   engine,
   newPage,
   openPage,
+  ready,
   serveSite,
   siteDir,
   startSession,
   Unsupported,
+  watched,
   where,
 } from './session.js';
 
@@ -233,35 +235,27 @@ describe('the form', () => {
     assert.ok(put > 0 && put < 0.25 * 1366 * 768, `${put} pixels put`);
   });
 
-  test('ＥＮＤ ends the program: the window closes, or the form gives way to a notice', async () => {
-    await page.click('#Command1');
-    const closed = page.isClosed()
-      ? Promise.resolve()
-      : new Promise((resolve) => page.once?.('close', resolve));
-    await page.click('#Command3');
-    const notice = Promise.resolve().then(() =>
-      page.waitForFunction(() => !document.getElementById('ended').hidden),
-    );
-    // A closing window answers nothing more.
-    await Promise.race([closed, notice.catch(() => closed)]);
-    if (page.isClosed()) {
-      // Where the browser lets a page close the window it opened for the
-      // test (WebKitGTK never does, as a user's own window).
-      assert.notEqual(engine, 'webkit');
-      return;
-    }
-    const ended = await page.evaluate(() => ({
+  // The notice, with the form gone and the focus on the link to start again.
+  const endedShown = (tab) =>
+    tab.evaluate(() => ({
       form: document.getElementById('Form1') !== null,
       notice: !document.getElementById('ended').hidden,
       text: document.getElementById('ended').innerText,
       focus: document.activeElement?.textContent,
     }));
-    assert.deepEqual(ended, {
-      form: false,
-      notice: true,
-      text: `${texts.programTitle}\n\n${texts.ended}\n\n${texts.startAgain}`,
-      focus: texts.startAgain,
-    });
+  const ended = {
+    form: false,
+    notice: true,
+    text: `${texts.programTitle}\n\n${texts.ended}\n\n${texts.startAgain}`,
+    focus: texts.startAgain,
+  };
+
+  test('ＥＮＤ in a tab leaves the tab open: the form gives way to a notice', async () => {
+    await page.click('#Command1');
+    await page.click('#Command3');
+    await settle();
+    assert.equal(page.isClosed(), false, 'the tab closed');
+    assert.deepEqual(await endedShown(page), ended);
     // Nothing of the form runs on: a new size finds nothing to fit.
     await page.setViewport({ width: 640, height: 480, deviceScaleFactor: 1 });
     await settle();
@@ -269,6 +263,58 @@ describe('the form', () => {
     await page.waitForNewDocument(() => page.keyboard.press('Enter'));
     await page.waitForFunction(() => document.getElementById('Text1')?.value === '0.6');
   });
+
+  // A tab whose only page is this one is a tab the page may close: as when
+  // a pupil opens the program from a link on the school's page.
+  test(
+    'ＥＮＤ in a tab opened from a link leaves that tab open',
+    where(async () => {
+      if (engine === 'webkit') throw new Unsupported('the WebDriver adapter follows no new tab');
+      const school = await newPage(session.browser, designed);
+      session.pages.add(school);
+      await school.setContent(`<a href="${session.site.url}" target="_blank">正規分布グラフ</a>`);
+      const known = new Set(session.browser.targets());
+      const opened = session.browser.waitForTarget((t) => !known.has(t) && t.url() === session.site.url);
+      await school.click('a');
+      const tab = watched(await (await opened).page());
+      session.pages.add(tab);
+      await tab.bringToFront();
+      await ready(tab);
+      await tab.click('#Command3');
+      await tab.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
+      assert.equal(tab.isClosed(), false, 'the tab closed');
+      assert.deepEqual(await endedShown(tab), ended);
+      await tab.close();
+      await school.close();
+    }),
+  );
+
+  // An installed app's own window is the program's: ＥＮＤ closes it. No
+  // engine here can be driven in an app's window nor emulate its display
+  // mode, so the page is told it is in one, before it loads.
+  test(
+    "ＥＮＤ in an installed app's window closes it",
+    where(async () => {
+      if (engine === 'webkit') throw new Unsupported('the WebDriver adapter runs no script before a page');
+      await page.evaluateOnNewDocument(() => {
+        const query = window.matchMedia;
+        window.matchMedia = (text) =>
+          text.includes('display-mode: standalone')
+            ? { ...query.call(window, 'all'), matches: true }
+            : query.call(window, text);
+      });
+      await page.reload({ waitUntil: 'load' });
+      await ready(page);
+      const closed = new Promise((resolve) => page.once('close', resolve));
+      // A closing window may not answer the click's last steps.
+      await page.click('#Command3').catch((error) => {
+        if (!page.isClosed()) throw error;
+      });
+      await closed;
+      assert.ok(page.isClosed());
+      page = null;
+    }),
+  );
 });
 
 describe('added to a home screen', () => {

@@ -100,16 +100,24 @@ export async function launchBrowser({ fontSize } = {}) {
   });
 }
 
-// A page of the browser's at this viewport, with what it throws or logs as
-// an error kept for pageErrors() (each error told once), and
-// waitForNewDocument(action).
+// A page of the browser's at this viewport, watched for errors.
 export async function newPage(browser, viewport = { width: 1024, height: 768, deviceScaleFactor: 1 }) {
   if (engine === 'webkit') {
     const page = await browser.newPage({ ratio: viewport.deviceScaleFactor ?? 1 });
     await page.setViewport(viewport);
     return page;
   }
-  const page = await browser.newPage();
+  const page = watched(await browser.newPage());
+  const { hasTouch, isMobile, ...size } = viewport;
+  // Firefox over WebDriver BiDi emulates no touch screen nor a phone's
+  // browser: there a tap is a touch action all the same.
+  await page.setViewport(engine === 'chromium' ? viewport : size);
+  return page;
+}
+
+// A page of puppeteer's with what it throws or logs as an error kept for
+// pageErrors() (each error told once), and waitForNewDocument(action).
+export function watched(page) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
@@ -117,10 +125,6 @@ export async function newPage(browser, viewport = { width: 1024, height: 768, de
   });
   page.pageErrors = async () => errors.splice(0);
   page.waitForNewDocument = (action) => Promise.all([page.waitForNavigation(), action()]);
-  const { hasTouch, isMobile, ...size } = viewport;
-  // Firefox over WebDriver BiDi emulates no touch screen nor a phone's
-  // browser: there a tap is a touch action all the same.
-  await page.setViewport(engine === 'chromium' ? viewport : size);
   return page;
 }
 
