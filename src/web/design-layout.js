@@ -21,7 +21,9 @@ export class DesignLayout {
     if (getComputedStyle(row).display !== 'block') return; // flowing already
     // The least scale at which each text fits: a box's or a button's inside
     // its frame (scale * designed >= text + frame), a label's ink across its
-    // own designed width, as in the desktop's window.
+    // own designed width, as in the desktop's window. A box is measured with
+    // its starting text, not what was typed: it scrolls a longer one, as a
+    // text box does, and the layout never depends on what is in it.
     let scale = 1;
     for (const element of row.children) {
       if (isLabel(element)) {
@@ -30,9 +32,10 @@ export class DesignLayout {
       }
       const frameX = element.offsetWidth - element.clientWidth;
       const frameY = element.offsetHeight - element.clientHeight;
+      const textWidth = element.localName === 'input' ? startingTextWidth(element) : element.scrollWidth;
       scale = Math.max(
         scale,
-        (element.scrollWidth + frameX) / element.offsetWidth,
+        (textWidth + frameX) / element.offsetWidth,
         (element.scrollHeight + frameY) / element.offsetHeight,
       );
     }
@@ -57,28 +60,44 @@ function twipOf(element) {
   return parseFloat(style.fontSize) / Number(style.getPropertyValue('--twips-per-em'));
 }
 
+// The canvas texts are measured on.
+const measuring = document.createElement('canvas');
+
+const fontOf = (style) => `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+
+// What a box's starting text needs inside its frame, in CSS pixels: the
+// text's advance and the box's padding.
+function startingTextWidth(box) {
+  const style = getComputedStyle(box);
+  const context = measuring.getContext('2d', { willReadFrequently: true });
+  context.font = fontOf(style);
+  return (
+    context.measureText(box.defaultValue).width +
+    parseFloat(style.paddingLeft) +
+    parseFloat(style.paddingRight)
+  );
+}
+
 // How far a label's text inks from its left edge, in CSS pixels: the text
 // drawn in its font, and its last column with ink found, as the desktop
 // measures it. measureText's ink box is no help: in WebKit it is the advance.
 // Where a browser adds noise to what a canvas reads back (against
 // fingerprinting), ink shows past any glyph's reach, and the advance is
 // taken instead.
-const inkCanvas = document.createElement('canvas');
-
 function inkWidth(element) {
   const style = getComputedStyle(element);
-  const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const font = fontOf(style);
   const text = element.textContent;
   const em = parseFloat(style.fontSize);
-  const context = inkCanvas.getContext('2d', { willReadFrequently: true });
+  const context = measuring.getContext('2d', { willReadFrequently: true });
   context.font = font;
   const advance = context.measureText(text).width;
   // Four samples a pixel, and an em of room on either side for overhangs.
   const ratio = 4;
   const width = Math.ceil((advance + 2 * em) * ratio);
   const height = Math.ceil(2 * em * ratio);
-  inkCanvas.width = width; // which clears the canvas and its state
-  inkCanvas.height = height;
+  measuring.width = width; // which clears the canvas and its state
+  measuring.height = height;
   context.scale(ratio, ratio);
   context.font = font;
   context.textBaseline = 'middle';

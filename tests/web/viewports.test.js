@@ -187,6 +187,56 @@ describe('viewports', () => {
     );
   }
 
+  // The layout depends on the page's size and font alone: with long texts
+  // typed and after any resizes, every control stands where a fresh load
+  // at the last size puts it.
+  const ipad = { width: 1024, height: 768, deviceScaleFactor: 2 };
+  const ipadPortrait = { width: 768, height: 1024, deviceScaleFactor: 2 };
+  const pc = { width: 1366, height: 768, deviceScaleFactor: 1 };
+  const layouts = [
+    { name: 'an iPad turned and back', texts: ['0.333333', ''], sizes: [ipad, ipadPortrait, ipad] },
+    { name: 'a PC window resized', texts: ['1.41421356', ''], sizes: [pc, { ...pc, width: 1000 }, pc] },
+    {
+      name: 'through the flowing layout and back',
+      texts: ['123456789.123456789', '-98765.4321098765'],
+      sizes: [pc, { width: 360, height: 640, deviceScaleFactor: 1 }, { ...pc, width: 1100 }],
+    },
+  ];
+  const placed = (p) =>
+    p.$$eval('.controls > *, #canvas', (elements) =>
+      elements.map((e) => {
+        const { left, top, width, height } = e.getBoundingClientRect();
+        return [e.id, left, top, width, height].join(' ');
+      }),
+    );
+  for (const { name, texts, sizes } of layouts) {
+    test(
+      `the layout after ${name}, with long texts typed, is a fresh load's`,
+      where(async () => {
+        const last = sizes.at(-1);
+        const fresh = await openPage(session, last);
+        const expected = await placed(fresh);
+        await fresh.close();
+        const p = await openPage(session, sizes[0]);
+        for (const [i, text] of texts.entries()) {
+          if (!text) continue;
+          await p.click(`#Text${i + 1}`);
+          await p.$eval(`#Text${i + 1}`, (box) => box.setSelectionRange(box.value.length, box.value.length));
+          await p.keyboard.type(text);
+        }
+        for (const size of sizes.slice(1)) {
+          await p.setViewport(size);
+          await p.evaluate(
+            () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))),
+          );
+        }
+        assert.notEqual(await p.$eval('#Text1', (box) => box.value), '0.6', 'nothing was typed');
+        assert.deepEqual(await placed(p), expected);
+        await p.close();
+      }),
+    );
+  }
+
   // As on the desktop, a label's ink fits its own designed width: the row is
   // scaled until it does, however much room there is before the next
   // control. Here Label3 is designed far narrower than "１～９" and read back
