@@ -342,7 +342,11 @@ class WebKitPage {
         height,
       );
     } catch (failure) {
-      if (await this.evaluate(() => location.href !== 'about:blank')) throw failure;
+      if (await this.evaluate(() => location.href !== 'about:blank')) {
+        const shown = await this.evaluate(() => innerWidth);
+        if (shown > width) throw new Unsupported(`a MiniBrowser window is no narrower than ${shown} px`);
+        throw failure;
+      }
       this.#frame = { width, height };
     }
   }
