@@ -9,7 +9,7 @@ export class PictureView {
   #paper = ''; // as CSS has it
   #image = null;
   #observer;
-  #ratioWatch = new AbortController();
+  #watching = new AbortController(); // the queries on the ratio and the colours
 
   constructor(canvas) {
     this.#canvas = canvas;
@@ -22,6 +22,13 @@ export class PictureView {
       this.#observer.observe(canvas);
     }
     this.#watchRatio();
+    // The picture is in the system's colours: a change of them, to dark,
+    // to forced colours or to more contrast, repaints it at once.
+    for (const query of colourSettings) {
+      window
+        .matchMedia(query)
+        .addEventListener('change', () => this.fit(), { signal: this.#watching.signal });
+    }
   }
 
   // Not every change of the ratio resizes the canvas's device pixels as the
@@ -34,7 +41,7 @@ export class PictureView {
         this.fit();
         this.#watchRatio();
       },
-      { once: true, signal: this.#ratioWatch.signal },
+      { once: true, signal: this.#watching.signal },
     );
   }
 
@@ -42,7 +49,7 @@ export class PictureView {
   // has no size nor colours to fit to.
   close() {
     this.#observer.disconnect();
-    this.#ratioWatch.abort();
+    this.#watching.abort();
     this.#program = null;
   }
 
@@ -101,6 +108,15 @@ export class PictureView {
     return this.#image;
   }
 }
+
+// The settings the system's colours follow.
+const colourSettings = [
+  '(prefers-color-scheme: dark)',
+  '(forced-colors: active)',
+  '(prefers-contrast: more)',
+  '(prefers-contrast: less)',
+  '(inverted-colors: inverted)',
+];
 
 // A computed CSS colour, "rgb(r, g, b)" or "rgba(r, g, b, a)", as 0xffRRGGBB.
 function colourOf(css) {

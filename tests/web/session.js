@@ -75,7 +75,8 @@ export function startSession() {
   return session;
 }
 
-export async function launchBrowser({ fontSize } = {}) {
+// With `prefs`, Firefox's preferences of the user's own.
+export async function launchBrowser({ fontSize, prefs } = {}) {
   if (engine === 'webkit') return WebKitBrowser.launch();
   if (engine === 'firefox') {
     return puppeteer.launch({
@@ -87,6 +88,7 @@ export async function launchBrowser({ fontSize } = {}) {
         'intl.accept_languages': 'ja',
         // A pupil's larger text, as Firefox's settings set it.
         ...(fontSize && { 'font.size.variable.ja': fontSize, 'font.size.variable.x-western': fontSize }),
+        ...prefs,
       },
     });
   }
