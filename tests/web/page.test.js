@@ -291,28 +291,30 @@ describe('the form', () => {
 
   // An installed app's own window is the program's: ＥＮＤ closes it. No
   // engine here can be driven in an app's window nor emulate its display
-  // mode, so the page is told it is in one, before it loads.
+  // mode, so the page is told it is in one, before it loads, in a window
+  // whose only page it is, as an app's window is.
   test(
     "ＥＮＤ in an installed app's window closes it",
     where(async () => {
       if (engine === 'webkit') throw new Unsupported('the WebDriver adapter runs no script before a page');
-      await page.evaluateOnNewDocument(() => {
+      const app = await newPage(session.browser, designed);
+      session.pages.add(app);
+      await app.evaluateOnNewDocument(() => {
         const query = window.matchMedia;
         window.matchMedia = (text) =>
           text.includes('display-mode: standalone')
             ? { ...query.call(window, 'all'), matches: true }
             : query.call(window, text);
       });
-      await page.reload({ waitUntil: 'load' });
-      await ready(page);
-      const closed = new Promise((resolve) => page.once('close', resolve));
-      // A closing window may not answer the click's last steps.
-      await page.click('#Command3').catch((error) => {
-        if (!page.isClosed()) throw error;
-      });
-      await closed;
-      assert.ok(page.isClosed());
-      page = null;
+      await app.waitForNewDocument(() => app.evaluate((url) => location.replace(url), session.site.url));
+      await ready(app);
+      assert.equal(await app.evaluate(() => history.length), 1);
+      const closed = new Promise((resolve) => app.once('close', resolve));
+      // A closing window may not answer the click's last steps: whether it
+      // closed is what tells.
+      await app.click('#Command3').catch(() => {});
+      const open = new Promise((resolve) => setTimeout(() => resolve('open'), 5000));
+      assert.notEqual(await Promise.race([closed, open]), 'open', 'the window stayed open');
     }),
   );
 });

@@ -155,9 +155,12 @@ export async function openPage(session, viewport, { fontSize, url = session.site
 }
 
 // Until the program has loaded and drawn the canvas to its size: the canvas
-// is busy until then.
+// is busy until then. Looked at on a timer, not at each frame: a tab in the
+// background draws no frames.
 export async function ready(page) {
-  await page.waitForFunction(() => document.getElementById('canvas')?.getAttribute('aria-busy') === 'false');
+  await page.waitForFunction(() => document.getElementById('canvas')?.getAttribute('aria-busy') === 'false', {
+    polling: 50,
+  });
 }
 
 // Runs the test's body where the engine can do what it asks, and skips it,
