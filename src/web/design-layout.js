@@ -1,6 +1,7 @@
 // The controls at their designed places, scaled up as one when the font
 // needs more room than the design gives, so that every text fits its
-// control; never scaled down. Where the row is wider than the page, as on a
+// control, or when a control would be too small a target; never scaled
+// down. Where the row is wider than the page, as on a
 // phone, the controls flow instead, in the same order.
 export class DesignLayout {
   #row;
@@ -12,6 +13,8 @@ export class DesignLayout {
     this.#flow = flow;
     this.#flowWhere = flow.media;
     window.addEventListener('resize', () => this.apply());
+    // A tablet's keyboard taken off, or a mouse plugged in.
+    coarsePointer.addEventListener('change', () => this.apply());
   }
 
   apply() {
@@ -37,6 +40,7 @@ export class DesignLayout {
         scale,
         (textWidth + frameX) / element.offsetWidth,
         (element.scrollHeight + frameY) / element.offsetHeight,
+        targetScale(element, row),
       );
     }
     // Whole pixels round: a little over the quotient is sure to fit.
@@ -46,6 +50,38 @@ export class DesignLayout {
       this.#flow.media = 'all';
     }
   }
+}
+
+const coarsePointer = window.matchMedia('(pointer: coarse)');
+
+// The least scale at which a control is a target the user hits. For a
+// finger, 44 CSS px each way (Apple's and Google's guidance for touch). For
+// a mouse, as WCAG 2.5.8 has it: 24 px each way, or else far enough from
+// the others that a circle of 24 px across on its centre reaches none of
+// them, nor their own circles.
+function targetScale(element, row) {
+  const { width, height } = element.getBoundingClientRect();
+  if (coarsePointer.matches) return 44 / Math.min(width, height);
+  const sized = 24 / Math.min(width, height);
+  const centre = middle(element);
+  let spaced = 0;
+  for (const other of row.children) {
+    if (other === element || isLabel(other)) continue;
+    const box = other.getBoundingClientRect();
+    const [x, y] = centre;
+    const toBox = Math.hypot(
+      Math.max(box.left - x, 0, x - box.right),
+      Math.max(box.top - y, 0, y - box.bottom),
+    );
+    const [ox, oy] = middle(other);
+    spaced = Math.max(spaced, 12 / toBox, 24 / Math.hypot(ox - x, oy - y));
+  }
+  return Math.min(sized, spaced);
+}
+
+function middle(element) {
+  const { left, top, width, height } = element.getBoundingClientRect();
+  return [left + width / 2, top + height / 2];
 }
 
 // A control's designed width in twips, as the style sheet gives it.

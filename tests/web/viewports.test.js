@@ -9,19 +9,47 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { canvasBlank } from './picture.js';
-import { engine, openPage, sourceDir, startSession, where } from './session.js';
+import {
+  engine,
+  launchBrowser,
+  newPage,
+  openPage,
+  ready,
+  sourceDir,
+  startSession,
+  Unsupported,
+  where,
+} from './session.js';
 
 const screenshots = path.join(
   process.env.NORMGRAPH_SCREENSHOTS ?? path.join(sourceDir, 'build', 'web', 'screenshots'),
   engine,
 );
 
-// `row`: whether the controls stand in their designed row, or flow.
+// `row`: whether the controls stand in their designed row, or flow;
+// `fingerRow`, where it differs, the same where the pointer is coarse (a
+// finger's larger targets make the row wider).
 const viewports = [
   { name: 'designed', width: 507, height: 329, deviceScaleFactor: 1, row: true },
   { name: 'chromebook', width: 1366, height: 768, deviceScaleFactor: 1, row: true },
-  { name: 'ipad-landscape', width: 1024, height: 768, deviceScaleFactor: 2, row: true, hasTouch: true },
-  { name: 'ipad-portrait', width: 768, height: 1024, deviceScaleFactor: 2, row: true, hasTouch: true },
+  {
+    name: 'ipad-landscape',
+    width: 1024,
+    height: 768,
+    deviceScaleFactor: 2,
+    row: true,
+    fingerRow: false,
+    hasTouch: true,
+  },
+  {
+    name: 'ipad-portrait',
+    width: 768,
+    height: 1024,
+    deviceScaleFactor: 2,
+    row: true,
+    fingerRow: false,
+    hasTouch: true,
+  },
   {
     name: 'phone',
     width: 360,
@@ -37,6 +65,7 @@ const viewports = [
     height: 360,
     deviceScaleFactor: 3,
     row: true,
+    fingerRow: false,
     hasTouch: true,
     isMobile: true,
   },
@@ -55,6 +84,7 @@ const viewports = [
     height: 320,
     deviceScaleFactor: 2,
     row: true,
+    fingerRow: false,
     hasTouch: true,
     isMobile: true,
   },
@@ -159,16 +189,18 @@ describe('viewports', () => {
             below: Math.round(canvas.top) >= Math.round(controls.bottom),
           };
         });
+        const finger = await p.evaluate(() => matchMedia('(pointer: coarse)').matches);
+        const row = finger ? (viewport.fingerRow ?? viewport.row) : viewport.row;
         assert.deepEqual(shown, {
           scrolls: false,
-          row: viewport.row,
+          row,
           canvas: [0, width, height],
-          below: !viewport.row,
+          below: !row,
         });
 
         // In a row, the controls stand at their designed places, all scaled
         // as one: Label1 at 120 twips across, ＥＮＤ's right edge at 6375.
-        if (viewport.row) {
+        if (row) {
           const byId = Object.fromEntries(boxes.map((b) => [b.id, b]));
           const scale = byId.Label1.left / 120;
           assert.ok(Math.abs(byId.Command3.right / 6375 - scale) < 1 / 6375 + 0.01, JSON.stringify(byId));
@@ -185,6 +217,68 @@ describe('viewports', () => {
         await p.close();
       }),
     );
+  }
+
+  // Every control a user points at is a target a finger, where the pointer
+  // is coarse, or a mouse hits: for a finger at least 44 by 44 CSS px
+  // (Apple's and Google's guidance for touch); for a mouse as WCAG 2.5.8 has
+  // it, 24 by 24, or else a circle of 24 px across on its centre touches no
+  // other target and no other's circle. Chromium's touch emulation makes
+  // its pointer coarse; Firefox is told so by a preference.
+  const pointers = [
+    { pointer: 'fine', least: 24 },
+    { pointer: 'coarse', least: 44 },
+  ];
+  const distanceToBox = ([x, y], b) =>
+    Math.hypot(Math.max(b.left - x, 0, x - b.right), Math.max(b.top - y, 0, y - b.bottom));
+  const targets = (p) =>
+    p.$$eval('.controls > input, .controls > button', (all) =>
+      all.map((e) => {
+        const { left, top, right, bottom, width, height } = e.getBoundingClientRect();
+        return { id: e.id, left, top, right, bottom, width, height };
+      }),
+    );
+  for (const viewport of viewports.filter((v) => !v.fontSize)) {
+    for (const { pointer, least } of pointers) {
+      test(
+        `${viewport.name} with a ${pointer} pointer: targets of ${least} px or more, 24 px apart`,
+        where(async () => {
+          const coarse = pointer === 'coarse';
+          let browser = session.browser;
+          if (coarse && engine === 'webkit')
+            throw new Unsupported('WebKitGTK cannot be given a coarse pointer');
+          if (coarse && engine === 'firefox') {
+            browser = await launchBrowser({
+              prefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+            });
+            (session.extraBrowsers ??= []).push(browser);
+          }
+          const p = await newPage(browser, { ...viewport, hasTouch: coarse });
+          session.pages.add(p);
+          await p.goto(session.site.url, { waitUntil: 'load' });
+          await ready(p);
+          assert.equal(
+            await p.evaluate(() => matchMedia('(pointer: coarse)').matches),
+            coarse,
+            'the pointer',
+          );
+          const all = await targets(p);
+          const centre = (t) => [(t.left + t.right) / 2, (t.top + t.bottom) / 2];
+          for (const t of all) {
+            if (t.width >= least && t.height >= least) continue;
+            assert.ok(!coarse, `${t.id}: ${t.width} x ${t.height}`);
+            for (const u of all.filter((u) => u !== t)) {
+              const apart = Math.min(
+                distanceToBox(centre(t), u) / 12,
+                Math.hypot(...centre(t).map((v, i) => v - centre(u)[i])) / 24,
+              );
+              assert.ok(apart >= 1, `${t.id}, ${t.width} x ${t.height}, too near ${u.id}`);
+            }
+          }
+          await p.close();
+        }),
+      );
+    }
   }
 
   // The layout depends on the page's size and font alone: with long texts
