@@ -8,6 +8,7 @@ export class PictureView {
   #program = null;
   #paper = ''; // as CSS has it
   #image = null;
+  #printing = null; // while printing, the canvas's box on the screen
   #observer;
   #watching = new AbortController(); // the queries on the ratio and the colours
 
@@ -22,6 +23,25 @@ export class PictureView {
       this.#observer.observe(canvas);
     }
     this.#watchRatio();
+    // For paper, at its size on the screen; after, for the screen again,
+    // once the page is laid out for it, which in some engines is later.
+    const watching = { signal: this.#watching.signal };
+    window.addEventListener(
+      'beforeprint',
+      () => {
+        this.#printing = this.#canvas.getBoundingClientRect();
+        this.fit();
+      },
+      watching,
+    );
+    window.addEventListener(
+      'afterprint',
+      () => {
+        this.#printing = null;
+        requestAnimationFrame(() => this.fit());
+      },
+      watching,
+    );
     // The picture is in the system's colours: a change of them, to dark,
     // to forced colours or to more contrast, repaints it at once.
     for (const query of colourSettings) {
@@ -59,18 +79,24 @@ export class PictureView {
   }
 
   // Fits the picture to the canvas's size, its device pixel ratio and its
-  // colours, and paints what that changed.
+  // colours, and paints what that changed. For paper, black on white at a
+  // printer's finer pixels, at the size it has on the screen: the page's
+  // print style scales it to the paper's width, keeping its shape.
   fit() {
     if (!this.#program) return;
-    const box = this.#canvas.getBoundingClientRect();
+    const box = this.#printing || this.#canvas.getBoundingClientRect();
     const style = getComputedStyle(this.#canvas);
-    this.#paper = style.backgroundColor;
+    const ratio = window.devicePixelRatio || 1;
+    const [ink, paper] = this.#printing
+      ? ['rgb(0, 0, 0)', 'rgb(255, 255, 255)']
+      : [style.color, style.backgroundColor];
+    this.#paper = paper;
     const answer = this.#program.fit(
       Math.round(box.width),
       Math.round(box.height),
-      window.devicePixelRatio || 1,
-      colourOf(style.color),
-      colourOf(style.backgroundColor),
+      this.#printing ? Math.max(ratio, printRatio) : ratio,
+      colourOf(ink),
+      colourOf(paper),
     );
     if (answer.width !== this.#canvas.width || answer.height !== this.#canvas.height) {
       this.#canvas.width = answer.width;
@@ -108,6 +134,9 @@ export class PictureView {
     return this.#image;
   }
 }
+
+// Device pixels to a CSS pixel on paper: a printer's 300 dots an inch or so.
+const printRatio = 3;
 
 // The settings the system's colours follow.
 const colourSettings = [
