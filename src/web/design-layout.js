@@ -1,8 +1,8 @@
 // The controls at their designed places, scaled up as one when the font
 // needs more room than the design gives, so that every text fits its
 // control, or when a control would be too small a target; never scaled
-// down. Where the row is wider than the page, as on a
-// phone, the controls flow instead, in the same order.
+// down. Where the row is wider than the page, as on a phone, the controls
+// flow instead, in the same order.
 export class DesignLayout {
   #row;
   #flow; // the style sheet that lets the controls flow

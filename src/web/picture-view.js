@@ -10,7 +10,7 @@ export class PictureView {
   #image = null;
   #printing = null; // while printing, the canvas's box on the screen
   #observer;
-  #watching = new AbortController(); // the queries on the ratio and the colours
+  #watching = new AbortController(); // the ratio, the colours and printing
 
   constructor(canvas) {
     this.#canvas = canvas;
@@ -45,9 +45,7 @@ export class PictureView {
     // The picture is in the system's colours: a change of them, to dark,
     // to forced colours or to more contrast, repaints it at once.
     for (const query of colourSettings) {
-      window
-        .matchMedia(query)
-        .addEventListener('change', () => this.fit(), { signal: this.#watching.signal });
+      window.matchMedia(query).addEventListener('change', () => this.fit(), watching);
     }
   }
 

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { beforeEach, describe, test } from 'node:test';
-import { refusals, texts } from './expected.js';
+import { refusals, texts, told } from './expected.js';
 import { canvasBlank, canvasHash, rasterHashCases } from './picture.js';
 import {
   engine,
@@ -344,6 +344,47 @@ describe('added to a home screen', () => {
       transparent: false,
     });
   });
+});
+
+describe('a program still loading', () => {
+  // As on a slow school network: ＧＲＡＦ pressed before the program has
+  // come runs once it has, and once only.
+  test(
+    'a ＧＲＡＦ pressed before the program has loaded draws once it has',
+    where(async () => {
+      if (engine === 'webkit') throw new Unsupported("WebKitGTK's WebDriver cannot hold back a download");
+      // An origin of its own: no service worker there has the program yet.
+      const site = await serveSite(0, siteDir);
+      const slow = await newPage(session.browser, designed);
+      session.pages.add(slow);
+      try {
+        let release;
+        const held = new Promise((resolve) => (release = resolve));
+        await slow.setRequestInterception(true);
+        slow.on('request', async (request) => {
+          if (request.url().endsWith('.wasm')) await held;
+          await request.continue();
+        });
+        await slow.goto(site.url, { waitUntil: 'domcontentloaded' });
+        await slow.click('#Command1');
+        assert.equal(
+          await slow.$eval('#canvas', (c) => c.getAttribute('aria-busy')),
+          'true',
+          'loaded already',
+        );
+        release();
+        await ready(slow);
+        await slow.waitForFunction(() => document.getElementById('announcement').textContent !== '', {
+          polling: 50,
+        });
+        assert.equal(await slow.$eval('#announcement', (o) => o.textContent), told('0.6', '5', '0.6649'));
+        assert.equal((await canvasHash(slow)).hash, defaultPicture);
+      } finally {
+        await slow.close();
+        await site.stop();
+      }
+    }),
+  );
 });
 
 describe('a program that cannot load', () => {
