@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Serves the web page's folder on 127.0.0.1, to try it in a browser:
-//   scripts/serve-web.mjs [folder] [port]
+//   scripts/serve-web.mjs [folder] [port] [max-age]
 // (build/web/site and 8080 by default; port 0 takes a free one). Prints the
-// address once it listens. Files only: nothing outside the folder is served.
+// address once it listens. With max-age, browsers may keep what it serves
+// for that many seconds, as many school servers let them; else they ask
+// again each time. Files only: nothing outside the folder is served.
 // A module by its name, whatever package.json lies above it.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -13,6 +15,7 @@ import zlib from 'node:zlib';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.argv[2] ?? path.join(here, '..', 'build', 'web', 'site'));
 const port = Number(process.argv[3] ?? 8080);
+const maxAge = process.argv[4];
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -45,7 +48,7 @@ const server = http.createServer((request, response) => {
   let body = fs.readFileSync(file);
   const headers = {
     'Content-Type': type,
-    'Cache-Control': 'no-cache',
+    'Cache-Control': maxAge === undefined ? 'no-cache' : `max-age=${Number(maxAge)}`,
     'X-Content-Type-Options': 'nosniff',
     // The page loads nothing from elsewhere, so it can be isolated from
     // other origins; that also gives its clock the finer grain the

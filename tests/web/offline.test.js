@@ -118,6 +118,51 @@ describe('offline, under a sub-path beside another app', () => {
   });
 });
 
+// A school's server that lets browsers keep its files for an hour: an
+// updated worker still stores the files as they are now, not the copies the
+// browser kept.
+test('an updated worker stores fresh copies where the server lets files be kept', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'normgraph-kept-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  const server = await serveSite(0, dir, { maxAge: 3600 });
+  try {
+    const page = await openPage(session, designed, { url: server.url });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50 });
+    // Kept by the browser too: fetched through its own cache.
+    await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.text()));
+
+    const manifest = path.join(dir, 'manifest.webmanifest');
+    fs.writeFileSync(
+      manifest,
+      fs.readFileSync(manifest, 'utf8').replace('"lang"', '"id": "./?fresh", "lang"'),
+    );
+    const worker = path.join(dir, 'sw.js');
+    const old = fs.readFileSync(worker, 'utf8');
+    const version = old.match(/^const CACHE = `\$\{PREFIX\}([0-9a-f]+)`;$/m)[1];
+    fs.writeFileSync(worker, old.replace(version, 'fedcba9876543210'));
+    await page.evaluate(() =>
+      navigator.serviceWorker
+        .getRegistration()
+        .then((r) => r.update())
+        .then(() => null),
+    );
+    const stored = () =>
+      caches.keys().then(async (names) => {
+        const name = names.find((n) => n.endsWith(' fedcba9876543210'));
+        const kept = name && (await (await caches.open(name)).match('manifest.webmanifest'));
+        return kept ? kept.text() : '';
+      });
+    await page.waitForFunction(stored, { polling: 100 });
+    assert.ok(
+      (await page.evaluate(stored)).includes('"id": "./?fresh"'),
+      'the worker stored the copy the browser kept',
+    );
+  } finally {
+    await server.stop();
+    fs.rmSync(dir, { recursive: true });
+  }
+});
+
 test('the page asks nothing of any other host', async () => {
   const page = await openPage(session, designed);
   await page.click('#Command1');

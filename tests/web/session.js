@@ -23,10 +23,16 @@ export const engine = process.env.NORMGRAPH_BROWSER ?? 'chromium';
 if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`no such engine: ${engine}`);
 
 // A folder on 127.0.0.1 (the site by default); stop() ends the server.
-export async function serveSite(port = 0, dir = siteDir) {
+// With maxAge, browsers may keep its files that many seconds.
+export async function serveSite(port = 0, dir = siteDir, { maxAge } = {}) {
   const server = spawn(
     process.execPath,
-    [path.join(sourceDir, 'scripts', 'serve-web.mjs'), dir, String(port)],
+    [
+      path.join(sourceDir, 'scripts', 'serve-web.mjs'),
+      dir,
+      String(port),
+      ...(maxAge === undefined ? [] : [String(maxAge)]),
+    ],
     {
       stdio: ['ignore', 'pipe', 'inherit'],
     },
