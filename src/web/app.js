@@ -118,8 +118,8 @@ class Form1 {
     ended.querySelector('a').focus();
   }
 
-  // The picture's whole description is its name, in its own label, for
-  // whoever asks.
+  // The picture's whole description, for whoever asks, is in its own label:
+  // not every engine names an element by another that a label points to.
   #describe(text) {
     $('canvas').setAttribute('aria-label', `${texts.pictureName} ${text}`);
   }
