@@ -308,6 +308,35 @@ class AccessibilityTest(unittest.TestCase):
         self.press("ＥＮＤ")
         self.assertEqual(self.program.wait(remaining()), 0, self.program.stderr.read().decode(errors="replace"))
 
+    # From Qt 6.8 the toolkit announces: a screen reader hears what each
+    # command changed, alone, as the page's live region tells it.
+    @unittest.skipIf(
+        tuple(int(part) for part in os.environ.get("NORMGRAPH_QT_VERSION", "0").split(".")[:2]) < (6, 8),
+        "this toolkit has no announcements: a screen reader hears the new description",
+    )
+    def test_each_command_announces_what_it_changed(self):
+        announced = []
+
+        def heard(event):
+            try:
+                if event.source.get_process_id() == self.program.pid:
+                    announced.append(event.any_data)
+            except GLib.Error:
+                pass
+
+        pyatspi.Registry.registerEventListener(heard, "object:announcement")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, heard, "object:announcement")
+        first = told("0.6", "5", "0.6649")
+        for what, act, expected in [
+            ("ＧＲＡＦ", lambda: self.press("ＧＲＡＦ"), first),
+            ("the same ＧＲＡＦ", lambda: self.press("ＧＲＡＦ"), TEXTS["alreadyDrawn"]),
+            ("ＣＬＳ", lambda: self.press("ＣＬＳ"), TEXTS["cleared"]),
+        ]:
+            count = len(announced)
+            act()
+            self.until(lambda: len(announced) > count, "an announcement after %s" % what)
+            self.assertEqual(announced[count:], [expected], what)
+
     def test_messages_are_read_and_closed(self):
         self.type_into("標準偏差値", "")
         self.press("ＧＲＡＦ")
