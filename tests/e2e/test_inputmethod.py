@@ -114,7 +114,14 @@ class Session:
 
     def input_method_state(self):
         """fcitx5-remote's answer: 0 none, 1 off, 2 on; None before fcitx5 answers."""
-        answer = subprocess.run(["fcitx5-remote"], env=self.env, capture_output=True, text=True, **self.as_user())
+        # A bus that takes the call and never answers it would hold the test
+        # past its time: a question unanswered in a few seconds is no answer.
+        try:
+            answer = subprocess.run(
+                ["fcitx5-remote"], env=self.env, capture_output=True, text=True, timeout=5, **self.as_user()
+            )
+        except subprocess.TimeoutExpired:
+            return None
         return int(answer.stdout) if answer.returncode == 0 and answer.stdout.strip().isdigit() else None
 
     def stop(self):
