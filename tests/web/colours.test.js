@@ -3,11 +3,11 @@
 // ones, curves kept, and the buttons stay legible when the user overrides
 // the page's colours.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { greyLevels } from './picture.js';
 import { engine, launchBrowser, newPage, ready, startSession, Unsupported, where } from './session.js';
 
 const session = startSession();
@@ -124,16 +124,7 @@ describe('colours', () => {
         // Inside the frame: the face, and the caption's darkest and
         // lightest greys there.
         const crop = `${Math.floor(b.width - 6)}x${Math.floor(b.height - 6)}+${Math.ceil(b.left + 3)}+${Math.ceil(b.top + 3)}`;
-        const grey = spawnSync('convert', [
-          shot,
-          '-crop',
-          crop,
-          '-colorspace',
-          'Gray',
-          '-depth',
-          '8',
-          'gray:-',
-        ]).stdout;
+        const { levels: grey } = greyLevels(shot, crop);
         const counts = new Map();
         for (const v of grey) counts.set(v, (counts.get(v) ?? 0) + 1);
         const face = [...counts].sort((a, b) => b[1] - a[1])[0][0];

@@ -33,7 +33,7 @@ beforeEach(async () => {
 });
 
 // Long enough for anything a key or a click set going to have shown.
-const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
+const settle = (tab = page) => tab.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
 
 const value = (id) => page.$eval(`#${id}`, (box) => box.value);
 const focused = () => page.evaluate(() => document.activeElement?.id ?? null);
@@ -281,7 +281,7 @@ describe('the form', () => {
       await tab.bringToFront();
       await ready(tab);
       await tab.click('#Command3');
-      await tab.evaluate(() => new Promise((resolve) => setTimeout(resolve, 250)));
+      await settle(tab);
       assert.equal(tab.isClosed(), false, 'the tab closed');
       assert.deepEqual(await endedShown(tab), ended);
       await tab.close();

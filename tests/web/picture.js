@@ -2,6 +2,7 @@
 // pixel by pixel with FNV-1a over its ink and its colours, and compared with
 // the hashes of tests/core/raster-hashes.json, which the native build, the
 // Windows build and the core under node all draw.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 
 // The table of cases, one a ratio: name, GRAFs drawn over each other after a
@@ -54,4 +55,16 @@ export async function canvasBlank(page) {
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     return pixels.every((value) => value === 255);
   });
+}
+
+// An image file's pixels, or those of a crop of it ("WxH+X+Y"), as
+// ImageMagick reads them: 8-bit grey levels row by row, and the width.
+export function greyLevels(file, crop) {
+  const read = [file, ...(crop ? ['-crop', crop, '+repage'] : []), '-colorspace', 'Gray', '-depth', '8'];
+  const width = Number(
+    spawnSync('convert', [...read, '-format', '%w', 'info:'], { encoding: 'utf8' }).stdout,
+  );
+  // Room for a printer's picture: the default buffer cuts at a megabyte.
+  const levels = spawnSync('convert', [...read, 'gray:-'], { maxBuffer: 1 << 28 }).stdout;
+  return { width, levels };
 }

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { canvasHash } from './picture.js';
+import { canvasHash, greyLevels } from './picture.js';
 import { engine, openPage, startSession, Unsupported, where } from './session.js';
 
 const session = startSession();
@@ -80,9 +80,7 @@ describe('printing', () => {
           .filter((f) => f.startsWith('image'))
           .map((f) => path.join(folder, f))
           .sort((a, b) => fs.statSync(b).size - fs.statSync(a).size)[0];
-        const greys = spawnSync('convert', [file, '-colorspace', 'Gray', '-depth', '8', 'gray:-'], {
-          maxBuffer: 1 << 26,
-        }).stdout;
+        const { levels: greys } = greyLevels(file);
         const counts = new Array(256).fill(0);
         for (const v of greys) ++counts[v];
         assert.equal(counts.indexOf(Math.max(...counts)), 255, 'white paper');

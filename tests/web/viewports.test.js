@@ -3,12 +3,11 @@
 // nothing to scroll, the picture filling the page and no control over its
 // ink. A screenshot of each goes to build/web/screenshots/<engine>.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { canvasBlank } from './picture.js';
+import { canvasBlank, greyLevels } from './picture.js';
 import {
   engine,
   launchBrowser,
@@ -363,9 +362,7 @@ describe('viewports', () => {
       await p.screenshot({ path: shot });
       await p.close();
       assert.ok(designed.scale > 1 && !designed.flowing, JSON.stringify(designed));
-      const size = spawnSync('convert', [shot, '-format', '%w %h', 'info:'], { encoding: 'utf8' });
-      const [width] = size.stdout.split(' ').map(Number);
-      const grey = spawnSync('convert', [shot, '-colorspace', 'Gray', '-depth', '8', 'gray:-']).stdout;
+      const { width, levels: grey } = greyLevels(shot);
       fs.rmSync(folder, { recursive: true });
       const inked = (x) => {
         for (let y = Math.floor(designed.top); y < Math.ceil(designed.bottom); ++y) {
