@@ -237,6 +237,18 @@ describe('viewports', () => {
         return { id: e.id, left, top, right, bottom, width, height };
       }),
     );
+  // One Firefox told so for every case that needs a coarse pointer: each
+  // browser started costs seconds.
+  let coarseFirefox;
+  const coarseBrowser = async () => {
+    if (!coarseFirefox) {
+      coarseFirefox = await launchBrowser({
+        prefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+      });
+      (session.extraBrowsers ??= []).push(coarseFirefox);
+    }
+    return coarseFirefox;
+  };
   for (const viewport of viewports.filter((v) => !v.fontSize)) {
     for (const { pointer, least } of pointers) {
       test(
@@ -246,12 +258,7 @@ describe('viewports', () => {
           let browser = session.browser;
           if (coarse && engine === 'webkit')
             throw new Unsupported('WebKitGTK cannot be given a coarse pointer');
-          if (coarse && engine === 'firefox') {
-            browser = await launchBrowser({
-              prefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
-            });
-            (session.extraBrowsers ??= []).push(browser);
-          }
+          if (coarse && engine === 'firefox') browser = await coarseBrowser();
           const p = await newPage(browser, { ...viewport, hasTouch: coarse });
           session.pages.add(p);
           await p.goto(session.site.url, { waitUntil: 'load' });
