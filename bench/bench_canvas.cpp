@@ -202,11 +202,11 @@ void BM_MemoryHeld(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto form = windowWith(static_cast<int>(pictures));
-        bytes = form->canvas()->bytesHeld();
+        bytes = form->canvas()->picture().bytes();
         state.ResumeTiming();
     }
     auto empty = windowWith(0);
-    const double record = double(bytes) - double(empty->canvas()->bytesHeld());
+    const double record = double(bytes) - double(empty->canvas()->picture().bytes());
     state.counters["bytes_held"] = double(bytes);
     state.counters["record_bytes_per_picture"] = record / double(pictures);
 }

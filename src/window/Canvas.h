@@ -34,10 +34,6 @@ public:
     // The same, and its whole image, paper included, over the picture's own
     // pixels: valid until the canvas next draws.
     QImage upToDateImage();
-    // Memory held by the retained picture and its images.
-    std::size_t bytesHeld() const { return picture_.bytes(); }
-    // Whether the picture on show is not yet the crisp one for this size.
-    bool rasterising() const { return background_.busy(); }
 
     // Up to this many recorded points, the picture is rasterised again at
     // once on a resize; beyond, in the background.

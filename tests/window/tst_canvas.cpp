@@ -94,13 +94,20 @@ Canvas* intoWindow(std::unique_ptr<Canvas>& canvas, QWidget& window)
     return child;
 }
 
+// Whether the picture on show is not yet the crisp one for the canvas's
+// size: its background rasterising, a child of the canvas, is at work.
+bool rasterising(const Canvas& canvas)
+{
+    return canvas.findChild<BackgroundRaster*>()->busy();
+}
+
 // Resizes the canvas and paints it at once, which starts a background
 // rasterising when the picture is large; whether one runs after that.
 bool resizeStartsJob(Canvas& canvas, QSize size)
 {
     canvas.resize(size);
     canvas.repaint();
-    return canvas.rasterising();
+    return rasterising(canvas);
 }
 
 int inkInRow(const QImage& image, int y)
@@ -219,11 +226,11 @@ void TestCanvas::memoryPerPictureIsBounded()
     state.sngs = 0.6f;
     DrawGraph(state, canvas->picture());
     canvas->upToDateImage();
-    const std::size_t one = canvas->bytesHeld();
+    const std::size_t one = canvas->picture().bytes();
     for (int i = 0; i < 1000; ++i)
         DrawGraph(state, canvas->picture());
     canvas->upToDateImage();
-    const double perPicture = double(canvas->bytesHeld() - one) / 1000;
+    const double perPicture = double(canvas->picture().bytes() - one) / 1000;
     qInfo("%.0f bytes per picture", perPicture);
     QVERIFY(perPicture <= 20 * 1024);
 }
@@ -236,16 +243,17 @@ void TestCanvas::clsErases()
     canvas->upToDateImage();
     canvas->picture().Cls();
     const QImage empty = canvas->upToDateImage().copy();
-    const std::size_t emptyBytes = canvas->bytesHeld();
+    const std::size_t emptyBytes = canvas->picture().bytes();
     canvas->picture().Line(0, 5, 10, 5);
     canvas->picture().PSet(3, 3);
     drawCurves(canvas->picture(), 300);
     QVERIFY(canvas->upToDateImage() != empty);
-    QVERIFY(canvas->bytesHeld() > emptyBytes + 1000 * 1000);
+    QVERIFY(canvas->picture().bytes() > emptyBytes + 1000 * 1000);
     canvas->picture().Cls();
     QCOMPARE(canvas->upToDateImage(), empty);
-    QVERIFY2(canvas->bytesHeld() <= emptyBytes + 256,
-             qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->bytesHeld()).arg(emptyBytes)));
+    QVERIFY2(
+        canvas->picture().bytes() <= emptyBytes + 256,
+        qPrintable(QString("%1 bytes held, %2 when empty").arg(canvas->picture().bytes()).arg(emptyBytes)));
 }
 
 // Only what a command drew is repainted, once the command is done, to within
@@ -324,7 +332,7 @@ void TestCanvas::resizeRasterisesInTheBackground()
     c->upToDateImage();
 
     QVERIFY(resizeStartsJob(*c, {300, 250}));
-    QTRY_VERIFY(!c->rasterising());
+    QTRY_VERIFY(!rasterising(*c));
     QApplication::processEvents();
 
     Picture fresh;
@@ -360,7 +368,7 @@ void TestCanvas::showsTheLastPictureStretchedMeanwhile()
     }
     QCOMPARE(shown, expected);
     QVERIFY(shown != c->upToDateImage());  // not the crisp one yet
-    QTRY_VERIFY(!c->rasterising());
+    QTRY_VERIFY(!rasterising(*c));
 }
 
 // Whatever arrives while a resize is rasterised in the background, the
@@ -421,10 +429,10 @@ void TestCanvas::eventsWhileRasterisingInTheBackground()
         return colourImage(fresh.raster()).convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] { return c->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising() && shown() == freshImage(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rasterising(*c) && shown() == freshImage(), 20000);
     // Still so once every job has ended and been taken.
     QTest::qWait(100);
-    QTRY_VERIFY(!c->rasterising());
+    QTRY_VERIFY(!rasterising(*c));
     QCOMPARE(shown(), freshImage());
     QCOMPARE(c->upToDateImage().convertToFormat(QImage::Format_RGB32), freshImage());
 }
@@ -449,8 +457,8 @@ void TestCanvas::jobTakenEarlyLeavesTheNextAlone()
     QCoreApplication::sendPostedEvents(background, QEvent::MetaCall);
     QVERIFY(!finished.isEmpty());
     // Unless the new job is done too, it is still the canvas's to take.
-    QVERIFY(finished.size() == 2 || c->rasterising());
-    QTRY_VERIFY_WITH_TIMEOUT(!c->rasterising(), 20000);
+    QVERIFY(finished.size() == 2 || rasterising(*c));
+    QTRY_VERIFY_WITH_TIMEOUT(!rasterising(*c), 20000);
 }
 
 // A new palette, a dark one here, colours the picture afresh: ink in the
@@ -484,7 +492,7 @@ void TestCanvas::blankCanvasPaintsPaper()
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     const std::size_t image = 100 * 100 * 4;  // one coloured image of the canvas
-    QVERIFY2(canvas->bytesHeld() < image / 100, qPrintable(QString::number(canvas->bytesHeld())));
+    QVERIFY2(canvas->picture().bytes() < image / 100, qPrintable(QString::number(canvas->picture().bytes())));
     const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -493,7 +501,7 @@ void TestCanvas::blankCanvasPaintsPaper()
     canvas->picture().Line(0, 5, 10, 5);
     canvas->showChanges();
     QApplication::processEvents();
-    QVERIFY(canvas->bytesHeld() >= image);
+    QVERIFY(canvas->picture().bytes() >= image);
     QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(50, 50),
              QColor(230, 230, 220).rgb());
 }
