@@ -28,6 +28,12 @@ function(normgraph_core_test name source)
   add_executable(tst_${source} tst_${source}.cpp)
   target_link_libraries(tst_${source} PRIVATE ${ARGN} gtest_main normgraph_warnings)
   target_include_directories(tst_${source} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${NORMGRAPH_TEST_GENERATED})
+  # As WebAssembly, linked without emscripten's whole-program optimising,
+  # which cost most of a test's build: its objects are still compiled as the
+  # page's are, and the page's own pixels are tested in the browsers.
+  if(EMSCRIPTEN)
+    target_link_options(tst_${source} PRIVATE -O1)
+  endif()
   if(WIN32 AND CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND tst_${source})
   else()
