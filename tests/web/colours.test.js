@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { greyLevels } from './picture.js';
-import { engine, launchBrowser, newPage, ready, startSession, Unsupported, where } from './session.js';
+import { browserWith, engine, newPage, ready, startSession, Unsupported, where } from './session.js';
 
 const session = startSession();
 const viewport = { width: 800, height: 520, deviceScaleFactor: 1 };
@@ -97,7 +97,7 @@ describe('colours', () => {
     where(async () => {
       if (engine !== 'firefox')
         throw new Unsupported("only Firefox overrides a page's colours with the user's");
-      const browser = await launchBrowser({
+      const browser = await browserWith(session, {
         prefs: {
           'browser.display.document_color_use': 2,
           'browser.display.use_system_colors': false,
@@ -105,7 +105,6 @@ describe('colours', () => {
           'browser.display.background_color': '#000000',
         },
       });
-      (session.extraBrowsers ??= []).push(browser);
       const page = await newPage(browser, viewport);
       session.pages.add(page);
       await page.goto(session.site.url, { waitUntil: 'load' });

@@ -62,7 +62,7 @@ export async function serveSite(port = 0, dir = siteDir, { maxAge } = {}) {
 // opens through openPage is checked after it: an uncaught error or an error
 // logged on the console fails the test.
 export function startSession() {
-  const session = { pages: new Set() };
+  const session = { pages: new Set(), otherBrowsers: new Map() };
   before(async () => {
     session.site = await serveSite();
     session.browser = await launchBrowser();
@@ -74,11 +74,24 @@ export function startSession() {
     assert.deepEqual(errors, [], 'the page reported errors');
   });
   after(async () => {
-    for (const browser of session.extraBrowsers ?? []) await browser.close();
+    for (const browser of session.otherBrowsers.values())
+      await browser.then(
+        (b) => b.close(),
+        () => {},
+      );
     await session.browser?.close();
     await session.site?.stop();
   });
   return session;
+}
+
+// A browser of the session's own started with these options (a setting of
+// the whole browser), once for the session however many tests ask, and
+// closed with it.
+export function browserWith(session, options) {
+  const key = JSON.stringify(options);
+  if (!session.otherBrowsers.has(key)) session.otherBrowsers.set(key, launchBrowser(options));
+  return session.otherBrowsers.get(key);
 }
 
 // With `prefs`, Firefox's preferences of the user's own.
@@ -146,8 +159,7 @@ export async function openPage(session, viewport, { fontSize, url = session.site
     throw new Unsupported('MiniBrowser cannot be given a standard font size');
   if (fontSize && engine === 'firefox') {
     // A preference of the whole browser: one of its own.
-    browser = await launchBrowser({ fontSize });
-    (session.extraBrowsers ??= []).push(browser);
+    browser = await browserWith(session, { fontSize });
   }
   const page = await newPage(browser, viewport);
   session.pages.add(page);

@@ -9,8 +9,8 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { canvasBlank, greyLevels } from './picture.js';
 import {
+  browserWith,
   engine,
-  launchBrowser,
   newPage,
   openPage,
   ready,
@@ -237,18 +237,6 @@ describe('viewports', () => {
         return { id: e.id, left, top, right, bottom, width, height };
       }),
     );
-  // One Firefox told so for every case that needs a coarse pointer: each
-  // browser started costs seconds.
-  let coarseFirefox;
-  const coarseBrowser = async () => {
-    if (!coarseFirefox) {
-      coarseFirefox = await launchBrowser({
-        prefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
-      });
-      (session.extraBrowsers ??= []).push(coarseFirefox);
-    }
-    return coarseFirefox;
-  };
   for (const viewport of viewports.filter((v) => !v.fontSize)) {
     for (const { pointer, least } of pointers) {
       test(
@@ -258,7 +246,11 @@ describe('viewports', () => {
           let browser = session.browser;
           if (coarse && engine === 'webkit')
             throw new Unsupported('WebKitGTK cannot be given a coarse pointer');
-          if (coarse && engine === 'firefox') browser = await coarseBrowser();
+          // One Firefox told so serves every case: each start costs seconds.
+          if (coarse && engine === 'firefox')
+            browser = await browserWith(session, {
+              prefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+            });
           const p = await newPage(browser, { ...viewport, hasTouch: coarse });
           session.pages.add(p);
           await p.goto(session.site.url, { waitUntil: 'load' });
